@@ -1,0 +1,14 @@
+#pragma once
+// The dry run: what a rating pass would do with a saved list page, without a
+// browser or network. One JSON object per line, UTF-8.
+
+#include <string>
+
+#include "rating/rating_request.h"
+#include "rating/site_config.h"
+#include "text/text.h"
+
+// For each row the pass visits: {"row", "title", "dealId", "counterpartUin",
+// "browser", "url"} (browser and url null for a row without deal number);
+// then {"rows": n, "complete": true|false}.
+std::string inspectRatingPage(const Text& page, const SiteConfig& sites, const RatingInputs& inputs);

@@ -1,0 +1,31 @@
+#pragma once
+// The stored settings: the rating text, the interval and the user's QQ
+// number live in the boxes of the window; these handlers fill the boxes from
+// the settings file at start-up and write them back.
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/controls.h"
+#include "text/text.h"
+
+struct SettingsControls {
+    EditBox& 编辑框1;      // rating text
+    EditBox& 编辑框3;      // interval in seconds
+    EditBox& 编辑框4;      // own QQ number
+    MessageBox& messages;
+    // Where "sys.ini" is, asked afresh for every read and write.
+    std::function<std::filesystem::path()> settingsFilePath;
+};
+
+inline constexpr double kMinimumInterval = 8;
+
+// "sys.ini" in the program's directory.
+std::filesystem::path defaultSettingsFilePath();
+
+void loadSettings(SettingsControls& controls);
+void storeSetting(SettingsControls& controls, const Text& key, const Text& text);
+
+void onIntervalChanged(SettingsControls& controls);
+void onQqBoxLostFocus(SettingsControls& controls);
+void onSaveRatingTextClicked(SettingsControls& controls);

@@ -1,0 +1,40 @@
+#include "site_settings.h"
+
+#include "platform/encoding.h"
+
+Text siteSection() { return gbk("站点"); }
+
+SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides)
+{
+    SiteConfigResult result{demoSiteConfig(), {}};
+    struct Base {
+        Text SiteConfig::*field;
+        const char* key;
+        const char* option;
+        const std::optional<Text>& override_;
+    };
+    const Base bases[] = {
+        {&SiteConfig::accountBase, kAccountBaseKey, "--account-base", overrides.accountBase},
+        {&SiteConfig::shopBase, kShopBaseKey, "--shop-base", overrides.shopBase},
+        {&SiteConfig::chatBase, kChatBaseKey, "--chat-base", overrides.chatBase},
+    };
+    for (const Base& base : bases) {
+        Text value;
+        std::string source;
+        if (base.override_) {
+            value = *base.override_;
+            source = std::string("option ") + base.option;
+        } else {
+            value = settings.read(siteSection(), base.key);
+            source = "key " + std::string(base.key) + " of " + settings.path().string();
+        }
+        if (value.empty() && !base.override_)
+            continue; // not configured: the demo address stands
+        if (const auto problem = siteBaseProblem(value)) {
+            result.error = "site base \"" + gbkToUtf8(value) + "\" (" + source + ") " + *problem;
+            return result;
+        }
+        result.sites.*base.field = value;
+    }
+    return result;
+}

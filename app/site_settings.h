@@ -1,0 +1,28 @@
+#pragma once
+// Where the marketplace sites are: the settings file's own section, then the
+// command line, which wins; unset bases keep the demo marketplace's address.
+
+#include <optional>
+#include <string>
+
+#include "platform/profile_store.h"
+#include "rating/site_config.h"
+
+struct SiteOverrides {
+    std::optional<Text> accountBase;
+    std::optional<Text> shopBase;
+    std::optional<Text> chatBase;
+};
+
+struct SiteConfigResult {
+    SiteConfig sites;
+    std::string error; // empty when every base is usable
+};
+
+// Section and keys of the site bases in the settings file.
+Text siteSection();
+inline constexpr const char* kAccountBaseKey = "accountBase";
+inline constexpr const char* kShopBaseKey = "shopBase";
+inline constexpr const char* kChatBaseKey = "chatBase";
+
+SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides);

@@ -1,0 +1,27 @@
+#pragma once
+// Time as the system uses it: the current date-time, its text form and its
+// numeric value (the seed of the list address's random number).
+
+#include <chrono>
+
+#include "text/text.h"
+
+using DateTime = std::chrono::system_clock::time_point;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    DateTime now() const override { return std::chrono::system_clock::now(); }
+};
+
+// Local date and time as "YYYY-MM-DD HH:MM:SS".
+Text dateTimeText(DateTime when);
+
+// Seconds since 1970-01-01 UTC, with fractions: the whole part changes
+// every second.
+double dateTimeNumber(DateTime when);

@@ -1,0 +1,28 @@
+#pragma once
+// Every text the run shows: status texts, log lines and the page dump.
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "text/text.h"
+
+Text nowText(const Clock& clock);
+
+// Status texts, in the order a run shows them.
+Text countdownStatus(int secondsLeft); // "正在评价..." and the number
+Text requestingStatus();               // "评价正在进行...."
+Text ratingRowStatus(const Text& title);
+Text completedStatus();                // "评价已经全部完成"
+Text stoppedStatus();                  // "已停止"
+
+// Once per pass: the time, the page's "total" value and rowCount - 1.
+Text pageSummaryLine(const Text& now, const Text& total, long long rowCount);
+
+// Once per sent row: the time, title, deal number and the buyer's number.
+Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin);
+
+// The dump file, a bare name: it lands in the working directory.
+inline const std::filesystem::path kPageDumpFile = "infomation.txt";
+
+// Replaces the dump file with the page's bytes; a failure is silent.
+void dumpRatingPage(const Text& page, const std::filesystem::path& file = kPageDumpFile);

@@ -1,0 +1,28 @@
+#pragma once
+// Readers of the rating-list page. The page is the document's HTML as the
+// browser writes it out; it is cut into rows at a fixed marker and each row's
+// fields are cut out between fixed markers, which include the site bases.
+
+#include <vector>
+
+#include "rating/site_config.h"
+#include "text/text.h"
+
+struct PendingDeal {
+    Text title;          // display only
+    Text dealId;         // empty when the row has no rating link
+    Text counterpartUin; // the other party's account number
+};
+
+struct DealListRegion {
+    std::vector<PendingDeal> rows;
+    Text pageCount;
+};
+
+// One row per segment of the page split at the row marker, in page order;
+// row 1 is the page head. Rows without a deal number keep their place.
+std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& sites);
+
+// The rows of the list region (all segments but the last) and the page count
+// from the region's PageInfo script call.
+DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites);

@@ -1,0 +1,31 @@
+#pragma once
+// The two addresses of a rating run: the rating-list page for a role, and
+// the submission of one positive rating for one deal.
+
+#include <cstdint>
+
+#include "rating/site_config.h"
+#include "text/text.h"
+
+// What the user has typed and ticked, read from the boxes for every row.
+struct RatingInputs {
+    Text ratingText;
+    Text ownUin;      // exactly as typed
+    bool iAmBuyer = false;
+};
+
+// Who is who in a submission.
+struct RatingRoles {
+    Text operatorRole; // "0" buyer, "1" seller
+    Text buyerUin;
+    Text sellerUin;
+};
+
+RatingRoles ratingRoles(const RatingInputs& inputs, const Text& counterpartUin);
+
+Text buildRatingUrl(const SiteConfig& sites, const Text& dealId, const Text& counterpartUin,
+                    const RatingInputs& inputs);
+
+// `dateTimeValue` is the current date-time's numeric value: the random number
+// is drawn right after seeding with its whole part.
+Text buildRatingListUrl(const SiteConfig& sites, bool iAmBuyer, double dateTimeValue);

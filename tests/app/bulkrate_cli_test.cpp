@@ -1,0 +1,71 @@
+// The program itself, run as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "test_support.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+CliRun runBulkrate(const std::string& arguments)
+{
+    CliRun run;
+    const std::string command = std::string(BULKRATE_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+const std::string sample = std::string(BULKRATE_SAMPLES) + "/rating-list.html";
+
+} // namespace
+
+TEST(bulkrate_cli, inspect_prints_the_submissions_of_the_sample_page)
+{
+    const CliRun run = runBulkrate("--inspect " + sample + " --qq 10001 --text '很好 谢谢' --buyer");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"browser\": \"网页浏览框11\", \"url\": \"http://account.localhost:18080/cgi-bin/"
+                           "evalrate/rated?sDealId=2023010112345678&"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("ratecontent0=%BA%DC%BA%C3+%D0%BB%D0%BB&evalNums=1&nOperaterRole=0&nBuyerUin=10001&"
+                           "nSellerUin=20001&nIsNewDeal=0"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\"title\": \"正品运动鞋男款42码\""), std::string::npos);
+    EXPECT_NE(run.out.find("{\"rows\": 5, \"complete\": false}\n"), std::string::npos);
+}
+
+TEST(bulkrate_cli, options_override_the_site_bases)
+{
+    const CliRun run = runBulkrate("--inspect " + sample +
+                                " --account-base http://a.test --shop-base http://s.test --chat-base http://c.test");
+    ASSERT_EQ(run.status, 0);
+    // The sample links to the demo hosts, so no deal matches other hosts.
+    EXPECT_EQ(run.out.find("\"url\": \"http"), std::string::npos) << run.out;
+}
+
+TEST(bulkrate_cli, usage_errors_exit_with_status_two)
+{
+    const char* bad[] = {"", "--inspect /nonexistent/page.txt", "--inspect", "--frobnicate",
+                         "--inspect x --account-base http://a.test/"};
+    for (const char* arguments : bad) {
+        const CliRun run = runBulkrate(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}

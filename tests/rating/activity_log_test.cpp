@@ -1,0 +1,49 @@
+#include "rating/activity_log.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_io.h"
+#include "test_support.h"
+
+TEST(activity_log, status_texts)
+{
+    EXPECT_EQ(countdownStatus(7), G("正在评价...7"));
+    EXPECT_EQ(requestingStatus(), G("评价正在进行...."));
+    EXPECT_EQ(ratingRowStatus(""), G("正在评价:"));
+    EXPECT_EQ(ratingRowStatus(G("连体衣")), G("正在评价:连体衣"));
+    EXPECT_EQ(completedStatus(), G("评价已经全部完成"));
+    EXPECT_EQ(stoppedStatus(), G("已停止"));
+}
+
+TEST(activity_log, page_summary_line)
+{
+    EXPECT_EQ(pageSummaryLine("T", "25", 11), G("T 取得当前页面数据，总共25待评价交易，当前10个正在进行....\r\n"));
+    EXPECT_EQ(pageSummaryLine("T", "", 1), G("T 取得当前页面数据，总共待评价交易，当前0个正在进行....\r\n"));
+    EXPECT_EQ(pageSummaryLine("T", "", 0), G("T 取得当前页面数据，总共待评价交易，当前-1个正在进行....\r\n"));
+}
+
+TEST(activity_log, rating_line)
+{
+    EXPECT_EQ(ratingLine("T", G("鞋"), "1-2", "20001"), G("T 评价：鞋 单号:1-2 QQ:20001\r\n"));
+    EXPECT_EQ(ratingLine("T", "", "9", ""), G("T 评价： 单号:9 QQ:\r\n"));
+}
+
+TEST(activity_log, now_text_comes_from_the_clock)
+{
+    struct FixedClock final : Clock {
+        DateTime now() const override { return DateTime{std::chrono::seconds(1'700'000'000)}; }
+    } clock;
+    EXPECT_EQ(nowText(clock), dateTimeText(clock.now()));
+}
+
+TEST(activity_log, each_dump_replaces_the_last)
+{
+    TemporaryFolder folder;
+    dumpRatingPage(G("第一页"), folder / "infomation.txt");
+    dumpRatingPage(G("第二页"), folder / "infomation.txt");
+    EXPECT_EQ(readFileBytes(folder / "infomation.txt"), G("第二页"));
+    dumpRatingPage("", folder / "infomation.txt");
+    EXPECT_EQ(readFileBytes(folder / "infomation.txt"), "");
+    // A dump that cannot be written is silent.
+    dumpRatingPage("x", folder / "missing-folder" / "infomation.txt");
+}
