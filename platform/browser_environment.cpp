@@ -1,0 +1,63 @@
+#include "browser_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString& profileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void addChromiumFlags(const QByteArray& flags)
+{
+    QByteArray current = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const QByteArray& flag : flags.split(' ')) {
+        if (!current.contains(flag))
+            current += (current.isEmpty() ? "" : " ") + flag;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", current);
+}
+
+} // namespace
+
+void prepareBrowserEnvironment()
+{
+#ifndef _WIN32
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    // The machine may have no network beyond the marketplace: no background
+    // fetches of Chromium's own services.
+    addChromiumFlags("--process-per-site --disable-background-networking --disable-component-update "
+                     "--disable-sync --no-first-run --disable-features=NetworkServiceSandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void useBrowserProfileFolder(const QString& storageFolder) { profileFolder() = storageFolder; }
+
+QWebEngineProfile* sharedBrowserProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        QString folder = profileFolder();
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+        QDir().mkpath(folder);
+        auto* p = new QWebEngineProfile(QStringLiteral("bulkrate"), QCoreApplication::instance());
+        p->setPersistentStoragePath(folder + "/storage");
+        p->setCachePath(folder + "/cache");
+        p->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+        p->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        return p;
+    }();
+    return profile;
+}

@@ -1,0 +1,92 @@
+#include "engine_test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+#include "platform/browser_environment.h"
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<QHttpServer>())
+{
+    server_->route("/<arg>", [this](const QUrl& path, const QHttpServerRequest&) {
+        const QString key = "/" + path.path();
+        if (!routes_.contains(key))
+            return QHttpServerResponse("text/plain", "not found", QHttpServerResponse::StatusCode::NotFound);
+        const auto& [body, type] = routes_.value(key);
+        return QHttpServerResponse(type, body);
+    });
+    port_ = server_->listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackServer::~LoopbackServer() = default;
+
+void LoopbackServer::serve(const QString& path, const QByteArray& body, const QByteArray& contentType)
+{
+    routes_.insert(path, {body, contentType});
+}
+
+QUrl LoopbackServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path));
+}
+
+bool loadAndWait(QWebEnginePage& page, const QUrl& url, int timeoutMs)
+{
+    QEventLoop loop;
+    bool ok = false;
+    const auto connection = QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    page.load(url);
+    loop.exec();
+    QObject::disconnect(connection);
+    return ok;
+}
+
+QVariant evaluateScript(QWebEnginePage& page, const QString& script, int timeoutMs)
+{
+    QEventLoop loop;
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    QPointer<QEventLoop> guard(&loop);
+    page.runJavaScript(script, 0, [result, done, guard](const QVariant& value) {
+        *result = value;
+        *done = true;
+        if (guard)
+            guard->quit();
+    });
+    if (!*done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return *done ? *result : QVariant();
+}
+
+void pumpEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The engine tests' main: one application object for all tests, offscreen,
+// with a browser profile in a folder removed at the end.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBrowserEnvironment();
+    QApplication app(argc, argv);
+    QTemporaryDir profileFolder;
+    useBrowserProfileFolder(profileFolder.path());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
