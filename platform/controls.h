@@ -3,7 +3,11 @@
 // and write. The window implements them with Qt widgets; tests and headless
 // logic use the in-memory ones beside them.
 
+#include <cstdint>
+
 #include "text/text.h"
+
+using WindowHandle = std::uint64_t; // 0: no window
 
 class EditBox {
 public:
@@ -19,4 +23,12 @@ public:
     virtual ~MessageBox() = default;
     // Modal, OK button only, no icon, the default title.
     virtual void show(const Text& message) = 0;
+};
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    // Starts loading and returns at once; the outcome is not reported.
+    virtual void navigate(const Text& address) = 0;
+    virtual WindowHandle nativeWindow() const = 0;
 };

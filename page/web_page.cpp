@@ -1,0 +1,163 @@
+#include "web_page.h"
+
+#include "text/text_helpers.h"
+#include "text/text_services.h"
+
+namespace {
+
+// The match rule of the text and address searches: whole and exact, or
+// anywhere without regard to letter case.
+bool matches(const Text& value, const Text& wanted, bool exact)
+{
+    if (exact)
+        return compareText(value, wanted) == 0;
+    return findText(value, wanted, 1, true) > 0;
+}
+
+bool isInputButton(const Text& lowerType)
+{
+    return lowerType == "submit" || lowerType == "button" || lowerType == "reset" || lowerType == "image";
+}
+
+// The member at 1-based `position` of a collection.
+AutoObject itemAt(const AutoObject& collection, long long position)
+{
+    return collection.callObject("item", {AutoVariant(static_cast<double>(position - 1))});
+}
+
+bool clickElement(const AutoObject& element)
+{
+    if (element.isEmpty())
+        return false;
+    element.call("click");
+    return true;
+}
+
+} // namespace
+
+void WebPage::destroy() { document_.release(); }
+
+WebPage WebPage::copy() const { return *this; }
+
+bool WebPage::attach(std::optional<AutoObject> document, std::optional<WindowHandle> window)
+{
+    if (document) {
+        document_ = *document;
+        return !document_.isEmpty();
+    }
+    if (window)
+        return documentFromWindow(*window, document_);
+    return false;
+}
+
+bool WebPage::documentFromWindow(WindowHandle window, AutoObject& document)
+{
+    if (compareText(windowClassName(window), kBrowserDocumentWindowClass) != 0) {
+        window = findBrowserWindow(window);
+        if (window == 0)
+            return false;
+    }
+    // Like the old engine's answer to "give me your document", the window
+    // that does not answer in time leaves nothing.
+    document = browserWindowDocument(window);
+    return !document.isEmpty();
+}
+
+WindowHandle WebPage::findBrowserWindow(WindowHandle parent)
+{
+    for (WindowHandle child = firstChildWindow(parent); child != 0; child = nextChildWindow(parent, child)) {
+        if (compareText(windowClassName(child), kBrowserDocumentWindowClass) == 0)
+            return child;
+        if (const WindowHandle inner = findBrowserWindow(child); inner != 0)
+            return inner;
+    }
+    return 0;
+}
+
+Text WebPage::pageText(const Text& name)
+{
+    if (compareText(name, "outerHTML") == 0 || compareText(name, "innerText") == 0) {
+        AutoObject root = document_.readObject("documentElement");
+        Text text = root.readText(name);
+        root.release();
+        return text;
+    }
+    return document_.readText(name);
+}
+
+bool WebPage::clickLink(const Text& text, int mode, bool exact)
+{
+    AutoObject links = document_.callObject("getElementsByTagName", {AutoVariant("a")});
+    if (mode == 0 || mode == 1)
+        return clickElement(findElement(text, mode));
+    if (mode < 2 || mode > 4)
+        return false;
+    const long long count = truncateToInteger(links.readNumber("length"));
+    for (long long i = 1; i <= count; ++i) {
+        AutoObject link = itemAt(links, i);
+        bool hit = false;
+        if (mode == 2)
+            hit = truncateToInteger(textToNumber(text)) == i;
+        else
+            hit = matches(link.readText(mode == 3 ? "innerText" : "href"), text, exact);
+        if (hit)
+            return clickElement(link);
+    }
+    return false;
+}
+
+bool WebPage::clickButton(const Text& text, int mode, bool exact)
+{
+    AutoObject inputs = document_.callObject("getElementsByTagName", {AutoVariant("input")});
+    if (mode == 0 || mode == 1)
+        return clickElement(findElement(text, mode));
+    if (mode < 2 || mode > 4)
+        return false;
+    const long long count = truncateToInteger(inputs.readNumber("length"));
+    long long buttons = 0;
+    for (long long i = 1; i <= count; ++i) {
+        AutoObject input = itemAt(inputs, i);
+        const Text type = toLowerAscii(input.readText("type"));
+        bool hit = false;
+        if (mode == 2 && isInputButton(type))
+            hit = ++buttons == truncateToInteger(textToNumber(text));
+        else if (mode == 3 && isInputButton(type))
+            hit = matches(input.readText("value"), text, exact);
+        else if (mode == 4 && type == "image")
+            hit = matches(input.readText("src"), text, exact);
+        if (hit)
+            return clickElement(input);
+    }
+    return false;
+}
+
+bool WebPage::setFieldValue(const Text& nameOrId, int mode, const Text& value)
+{
+    AutoObject element = findElement(nameOrId, mode);
+    return element.write("value", AutoVariant(value));
+}
+
+Text WebPage::fieldValue(const Text& nameOrId, int mode)
+{
+    AutoObject element = findElement(nameOrId, mode);
+    return element.readText("value");
+}
+
+bool WebPage::findAllBrowserWindows(WindowHandle parent, std::vector<WindowHandle>& windows)
+{
+    for (WindowHandle child = firstChildWindow(parent); child != 0; child = nextChildWindow(parent, child)) {
+        if (compareText(windowClassName(child), kBrowserDocumentWindowClass) == 0)
+            windows.push_back(child);
+        (void)findAllBrowserWindows(child, windows);
+    }
+    return !windows.empty();
+}
+
+AutoObject WebPage::findElement(const Text& nameOrId, int mode)
+{
+    if (mode == 1) {
+        AutoObject named = document_.callObject("getElementsByName", {AutoVariant(nameOrId)});
+        return named.callObject("item");
+    }
+    return document_.callObject("getElementById", {AutoVariant(nameOrId)});
+}

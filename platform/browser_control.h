@@ -1,0 +1,78 @@
+#pragma once
+// A browser control: a widget with its own native window holding the
+// engine's view. Every control shares the one browser profile.
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+#include <memory>
+
+#include "platform/controls.h"
+#include "platform/window_tree.h"
+
+class WebEngineAutomation;
+
+// The page: the Automation bridge's scripts, and page dialogs that never
+// block a waiting call.
+class AutomationPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QObject* parent = nullptr);
+    ~AutomationPage() override;
+    const std::shared_ptr<WebEngineAutomation>& automation() const { return automation_; }
+
+protected:
+    void javaScriptAlert(const QUrl& origin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                          QString* result) override;
+
+private:
+    bool dialogsAllowed() const;
+    std::shared_ptr<WebEngineAutomation> automation_;
+    bool showsDialogs_;
+};
+
+// The view that shows a document; its window reports the browser document
+// window class.
+class DocumentView final : public QWebEngineView {
+    Q_OBJECT
+public:
+    DocumentView(bool showsDialogs, QWidget* parent);
+    AutomationPage* automationPage() const { return page_; }
+
+private:
+    AutomationPage* page_;
+};
+
+class BrowserControl final : public QWidget, public Browser {
+    Q_OBJECT
+public:
+    // Hidden controls keep page dialogs to themselves.
+    explicit BrowserControl(QWidget* parent = nullptr, bool showsDialogs = true);
+
+    // Starts loading and returns at once. Bytes outside printable ASCII are
+    // sent percent-encoded as they are, so GBK reaches the site unchanged.
+    void navigate(const Text& address) override;
+    WindowHandle nativeWindow() const override;
+
+    DocumentView* view() const { return view_; }
+    QWebEnginePage* page() const { return view_->page(); }
+
+signals:
+    void loadFinished(bool ok);
+
+private:
+    DocumentView* view_;
+};
+
+// The handle of a widget, made on first request and kept for its life.
+WindowHandle windowHandleOf(QWidget* widget);
+QWidget* widgetOfWindowHandle(WindowHandle handle);
+
+// Gives `widget` the class name its window reports (a widget's class name
+// is otherwise its type's name).
+void setWindowClassName(QWidget* widget, const QByteArray& className);
+
+// The address a Text names, byte for byte.
+QUrl addressUrl(const Text& address);

@@ -1,0 +1,223 @@
+#include "web_engine_automation.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEnginePage>
+
+#include "platform/encoding.h"
+
+namespace {
+
+QString scriptSource(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+const QString& bridgeSource()
+{
+    static const QString source = scriptSource(QStringLiteral(":/bulkrate/automation_bridge.js"));
+    return source;
+}
+
+const QString& writerSource()
+{
+    static const QString source = scriptSource(QStringLiteral(":/bulkrate/legacy_html_writer.js"));
+    return source;
+}
+
+QString toQString(std::string_view gbkText)
+{
+    const std::string utf8 = gbkToUtf8(gbkText);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Text toText(const QString& string)
+{
+    const QByteArray utf8 = string.toUtf8();
+    return utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+} // namespace
+
+void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    if (!scripts.find(QStringLiteral("bulkrate-automation")).isEmpty())
+        return;
+    auto add = [&scripts](const QString& name, const QString& source) {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        scripts.insert(script);
+    };
+    add(QStringLiteral("bulkrate-legacy-html"), writerSource());
+    add(QStringLiteral("bulkrate-automation"), bridgeSource());
+}
+
+std::shared_ptr<WebEngineAutomation> WebEngineAutomation::create(QWebEnginePage* page)
+{
+    return std::shared_ptr<WebEngineAutomation>(new WebEngineAutomation(page));
+}
+
+WebEngineAutomation::WebEngineAutomation(QWebEnginePage* page) : page_(page)
+{
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { unresponsive_ = false; });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { unresponsive_ = true; });
+}
+
+WebEngineAutomation::~WebEngineAutomation() = default;
+
+WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
+{
+    Reply reply;
+    if (!page_ || unresponsive_)
+        return reply;
+    struct State {
+        bool done = false;
+        QVariant value;
+        QPointer<QEventLoop> loop;
+    };
+    auto state = std::make_shared<State>();
+    QPointer<WebEngineAutomation> self(this);
+    page_->runJavaScript(script, QWebEngineScript::MainWorld, [state, self](const QVariant& value) {
+        state->done = true;
+        state->value = value;
+        if (state->loop)
+            state->loop->quit();
+        if (self)
+            self->unresponsive_ = false; // a late answer: the page is alive
+    });
+    if (!state->done) {
+        QEventLoop loop;
+        state->loop = &loop;
+        QTimer::singleShot(kAutomationTimeoutMs, &loop, &QEventLoop::quit);
+        connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+        connect(page_, &QObject::destroyed, &loop, &QEventLoop::quit);
+        ++waiting_;
+        // User input waits: a click must not start another handler in the
+        // middle of this one.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        --waiting_;
+    }
+    if (!state->done) {
+        unresponsive_ = true;
+        return reply;
+    }
+    reply.answered = true;
+    reply.value = state->value;
+    return reply;
+}
+
+QVariant WebEngineAutomation::handleJson(const AutoHandle& object) const
+{
+    return QVariantMap{{QStringLiteral("id"), static_cast<qlonglong>(object.id)},
+                       {QStringLiteral("k"), QString::fromStdString(object.token)}};
+}
+
+QVariant WebEngineAutomation::argumentJson(const AutoVariant& value) const
+{
+    switch (value.kind()) {
+    case AutoVariant::Kind::String: return toQString(value.text());
+    case AutoVariant::Kind::Number: return value.number();
+    case AutoVariant::Kind::Boolean: return value.boolean();
+    case AutoVariant::Kind::Object: {
+        const AutoObject object = value.object();
+        const auto& handle = object.handle();
+        // An object of another page cannot cross into this one.
+        if (handle->peer.lock().get() != this)
+            return QVariant();
+        QVariantMap map = handleJson(*handle).toMap();
+        map.insert(QStringLiteral("t"), QStringLiteral("o"));
+        return map;
+    }
+    default: return QVariant();
+    }
+}
+
+QString WebEngineAutomation::operation(const char* op, const QVariantList& arguments) const
+{
+    const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function(a){var b=window.__bulkrateAutomation;return b?b.%1.apply(null,a):{t:'m'};})(%2)")
+        .arg(QString::fromLatin1(op), QString::fromUtf8(json));
+}
+
+AutomationPeer::Result WebEngineAutomation::decode(const QVariant& reply)
+{
+    const QVariantMap map = reply.toMap();
+    const QString kind = map.value(QStringLiteral("t")).toString();
+    Result result;
+    if (kind == QLatin1String("s"))
+        result.value = AutoVariant(toText(map.value(QStringLiteral("v")).toString()));
+    else if (kind == QLatin1String("n"))
+        result.value = AutoVariant(map.value(QStringLiteral("v")).toDouble());
+    else if (kind == QLatin1String("b"))
+        result.value = AutoVariant(map.value(QStringLiteral("v")).toBool());
+    else if (kind == QLatin1String("o")) {
+        auto handle = std::make_shared<AutoHandle>();
+        handle->peer = weak_from_this();
+        handle->id = map.value(QStringLiteral("id")).toLongLong();
+        handle->token = map.value(QStringLiteral("k")).toString().toStdString();
+        result.value = AutoVariant(AutoObject(std::move(handle)));
+    } else if (kind != QLatin1String("e"))
+        result.refused = true;
+    return result;
+}
+
+AutoObject WebEngineAutomation::document()
+{
+    Reply reply = run(operation("root", {}));
+    if (reply.answered && reply.value.toMap().value(QStringLiteral("t")).toString() == QLatin1String("m")) {
+        // A document made before the scripts were installed: give it the
+        // bridge now.
+        run(writerSource() + QLatin1Char('\n') + bridgeSource() + QStringLiteral(";0"));
+        reply = run(operation("root", {}));
+    }
+    return reply.answered ? decode(reply.value).value.object() : AutoObject{};
+}
+
+AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
+                                                const std::vector<AutoVariant>& arguments)
+{
+    QVariantList args;
+    for (const auto& argument : arguments)
+        args.push_back(argumentJson(argument));
+    const Reply reply = run(operation("get", {handleJson(object), toQString(name), args}));
+    return reply.answered ? decode(reply.value) : Result{true, {}};
+}
+
+bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, const AutoVariant& value)
+{
+    const Reply reply = run(operation("put", {handleJson(object), toQString(name), argumentJson(value)}));
+    return reply.answered && reply.value.toBool();
+}
+
+AutomationPeer::Result WebEngineAutomation::call(const AutoHandle& object, std::string_view name,
+                                                 const std::vector<AutoVariant>& arguments)
+{
+    QVariantList args;
+    for (const auto& argument : arguments)
+        args.push_back(argumentJson(argument));
+    const Reply reply = run(operation("call", {handleJson(object), toQString(name), args}));
+    return reply.answered ? decode(reply.value) : Result{true, {}};
+}
+
+void WebEngineAutomation::release(const AutoHandle& object)
+{
+    // Nobody waits for a release; a page that is gone or stuck drops its
+    // whole table with the document anyway.
+    if (page_ && !unresponsive_)
+        page_->runJavaScript(operation("release", {handleJson(object)}), QWebEngineScript::MainWorld);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The Automation bridge over Qt WebEngine: each operation is one script run
+// in the page's main world, waited for in a nested event loop for at most
+// about a second. A page that does not answer, whose renderer died or that
+// is destroyed meanwhile gives the empty result.
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <memory>
+
+#include "platform/auto_object.h"
+
+class QWebEnginePage;
+
+inline constexpr int kAutomationTimeoutMs = 1000;
+
+class WebEngineAutomation final : public QObject,
+                                  public AutomationPeer,
+                                  public std::enable_shared_from_this<WebEngineAutomation> {
+    Q_OBJECT
+public:
+    // The scripts every page of the browser profile gets at document creation.
+    static void installPageScripts(QWebEnginePage* page);
+
+    static std::shared_ptr<WebEngineAutomation> create(QWebEnginePage* page);
+    ~WebEngineAutomation() override;
+
+    // The page's document, or an empty object when the page does not answer.
+    AutoObject document();
+
+    // True while a call waits for the page.
+    bool waiting() const { return waiting_ > 0; }
+
+    Result get(const AutoHandle& object, std::string_view name, const std::vector<AutoVariant>& arguments) override;
+    bool put(const AutoHandle& object, std::string_view name, const AutoVariant& value) override;
+    Result call(const AutoHandle& object, std::string_view name, const std::vector<AutoVariant>& arguments) override;
+    void release(const AutoHandle& object) override;
+
+private:
+    explicit WebEngineAutomation(QWebEnginePage* page);
+    struct Reply {
+        bool answered = false;
+        QVariant value;
+    };
+    Reply run(const QString& script);
+    QVariant handleJson(const AutoHandle& object) const;
+    QVariant argumentJson(const AutoVariant& value) const;
+    Result decode(const QVariant& reply);
+    QString operation(const char* op, const QVariantList& arguments) const;
+
+    QPointer<QWebEnginePage> page_;
+    int waiting_ = 0;
+    // Set when a call ran out of time or the renderer went away: later calls
+    // give up at once instead of each waiting, until the page answers again
+    // or loads anew.
+    bool unresponsive_ = false;
+};
