@@ -12,10 +12,40 @@ using WindowHandle = std::uint64_t; // 0: no window
 class EditBox {
 public:
     virtual ~EditBox() = default;
+    // Line breaks read as CR LF.
     virtual Text text() const = 0;
     // Writing the text from code raises the box's content-changed event like
     // typing does, where the box has a handler for it.
     virtual void setText(const Text& text) = 0;
+    virtual void appendText(const Text& text) = 0;
+};
+
+class Label {
+public:
+    virtual ~Label() = default;
+    virtual Text text() const = 0;
+    virtual void setText(const Text& text) = 0;
+};
+
+class CheckBox {
+public:
+    virtual ~CheckBox() = default;
+    virtual bool isChecked() const = 0;
+};
+
+class Button {
+public:
+    virtual ~Button() = default;
+    virtual bool isEnabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+// A repeating timer; period 0 is off.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual int period() const = 0;
+    virtual void setPeriod(int milliseconds) = 0;
 };
 
 class MessageBox {
@@ -23,6 +53,13 @@ public:
     virtual ~MessageBox() = default;
     // Modal, OK button only, no icon, the default title.
     virtual void show(const Text& message) = 0;
+};
+
+// Waits while the window goes on working: other controls respond, pages load.
+class Delay {
+public:
+    virtual ~Delay() = default;
+    virtual void wait(int milliseconds) = 0;
 };
 
 class Browser {

@@ -18,6 +18,7 @@ public:
         if (changed && onChanged)
             onChanged();
     }
+    void appendText(const Text& text) override { setText(text_ + text); }
 
     std::function<void()> onChanged;
 
@@ -25,8 +26,72 @@ private:
     Text text_;
 };
 
+class MemoryLabel final : public Label {
+public:
+    Text text() const override { return text_; }
+    void setText(const Text& text) override
+    {
+        text_ = text;
+        shown.push_back(text);
+    }
+    std::vector<Text> shown; // every text, in order
+
+private:
+    Text text_;
+};
+
+class MemoryCheckBox final : public CheckBox {
+public:
+    bool isChecked() const override { return checked; }
+    bool checked = false;
+};
+
+class MemoryButton final : public Button {
+public:
+    explicit MemoryButton(bool enabled = true) : enabled_(enabled) {}
+    bool isEnabled() const override { return enabled_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+
+private:
+    bool enabled_;
+};
+
+// Ticks only when the test says so.
+class MemoryTimer final : public Timer {
+public:
+    int period() const override { return period_; }
+    void setPeriod(int milliseconds) override { period_ = milliseconds; }
+
+private:
+    int period_ = 0;
+};
+
 class MemoryMessageBox final : public MessageBox {
 public:
     void show(const Text& message) override { shown.push_back(message); }
     std::vector<Text> shown;
+};
+
+// Returns at once; `duringWait` stands for what the window does meanwhile.
+class MemoryDelay final : public Delay {
+public:
+    void wait(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        if (duringWait)
+            duringWait();
+    }
+    std::vector<int> waits;
+    std::function<void()> duringWait;
+};
+
+class MemoryBrowser final : public Browser {
+public:
+    explicit MemoryBrowser(WindowHandle window = 0) : window_(window) {}
+    void navigate(const Text& address) override { addresses.push_back(address); }
+    WindowHandle nativeWindow() const override { return window_; }
+    std::vector<Text> addresses;
+
+private:
+    WindowHandle window_;
 };
