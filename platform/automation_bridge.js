@@ -67,8 +67,15 @@
     return undefined;
   }
 
+  // Read through the prototype: a form's control named "nodeType" would
+  // shadow the form's own member.
+  const nodeTypeOf = Object.getOwnPropertyDescriptor(Node.prototype, 'nodeType').get;
   function isNodeOf(object, kind) {
-    return object && typeof object === 'object' && object.nodeType === kind;
+    try {
+      return nodeTypeOf.call(object) === kind;
+    } catch (e) {
+      return false;
+    }
   }
 
   // outerHTML and innerHTML as the legacy engine wrote them.

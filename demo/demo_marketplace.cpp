@@ -1,0 +1,235 @@
+#include "demo_marketplace.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include "demo/demo_control.h"
+#include "demo/demo_pages.h"
+#include "demo/form_fields.h"
+#include "demo/loopback_http_server.h"
+#include "demo/rating_checks.h"
+#include "demo/seed_deals.h"
+#include "platform/encoding.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+constexpr char kSessionCookie[] = "demo_session";
+
+using Method = QHttpServerRequest::Method;
+
+HttpExchangeAnswer gbkPage(int status, const Text& page)
+{
+    return {status, "text/html; charset=gbk", QByteArray::fromStdString(page), {}, 0};
+}
+
+HttpExchangeAnswer json(int status, const QByteArray& body)
+{
+    return {status, "application/json; charset=utf-8", body, {}, 0};
+}
+
+HttpExchangeAnswer notFound()
+{
+    return gbkPage(404, messagePage("页面不存在", gbk("您要找的页面不存在。")));
+}
+
+FormFields queryFields(const HttpExchangeRequest& request)
+{
+    return parseFormFields(request.query.toStdString()).value_or(FormFields{});
+}
+
+Text queryValue(const HttpExchangeRequest& request, std::string_view name)
+{
+    return formValue(queryFields(request), name).value_or(Text{});
+}
+
+QByteArray sessionToken(const QByteArray& cookieHeader)
+{
+    for (const QByteArray& piece : cookieHeader.split(';')) {
+        const QByteArray pair = piece.trimmed();
+        const qsizetype equals = pair.indexOf('=');
+        if (equals > 0 && pair.left(equals) == kSessionCookie)
+            return pair.mid(equals + 1);
+    }
+    return {};
+}
+
+bool isNumber(const Text& text)
+{
+    return !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == Text::npos;
+}
+
+} // namespace
+
+DemoMarketplace::DemoMarketplace(QObject* parent) : QObject(parent), book_(kDemoUserUin, demoSeedDeals()) {}
+
+DemoMarketplace::~DemoMarketplace() = default;
+
+std::optional<quint16> DemoMarketplace::start(quint16 port)
+{
+    if (server_)
+        return port_;
+    auto server = std::make_unique<LoopbackHttpServer>(
+        [this](const HttpExchangeRequest& request) { return answer(request); });
+    const auto bound = server->listenOnLoopback(
+        port, [](quint16 candidate) { return !QByteArray::number(candidate).startsWith("17"); });
+    if (!bound)
+        return std::nullopt;
+    server_ = std::move(server);
+    port_ = *bound;
+    return port_;
+}
+
+SiteConfig DemoMarketplace::sites() const
+{
+    return demoSiteConfig(port_);
+}
+
+void DemoMarketplace::reset()
+{
+    book_.replaceDeals(demoSeedDeals());
+    faults_ = {};
+}
+
+void DemoMarketplace::setDeals(std::vector<DemoDeal> deals)
+{
+    book_.replaceDeals(std::move(deals));
+}
+
+HttpExchangeAnswer DemoMarketplace::answer(const HttpExchangeRequest& request)
+{
+    if (request.host == "account.localhost")
+        return accountSite(request);
+    if (request.host == "shop.localhost")
+        return shopSite(request);
+    if (request.host == "chat.localhost" && request.path == "/pa")
+        return {200, "image/gif", QByteArray::fromStdString(statusImageGif()), {}, 0};
+    return notFound();
+}
+
+bool DemoMarketplace::signedIn(const HttpExchangeRequest& request) const
+{
+    return !faults_.sessionExpired && sessions_.count(sessionToken(request.cookie)) > 0;
+}
+
+HttpExchangeAnswer DemoMarketplace::accountSite(const HttpExchangeRequest& request)
+{
+    const QString& path = request.path;
+    // The account start page, where the tool's visible browser opens.
+    if (path == "/" || path == "/cgi-bin/mypaipai/index")
+        return signIn(request);
+    if (path.startsWith("/demo/"))
+        return controlRequest(request);
+    if (path == "/cgi-bin/rating")
+        return ratingList(request);
+    if (path != "/cgi-bin/evalrate/rated" && path != "/cgi-bin/rate" && path != "/cgi-bin/evalrate/submit")
+        return notFound();
+    if (!signedIn(request))
+        return gbkPage(403, loginPage(sites()));
+    if (path == "/cgi-bin/rate")
+        return dealRatingPage(request);
+    if (path == "/cgi-bin/evalrate/rated")
+        return recordRating(checkRatingRequest(book_, request.query.toStdString()));
+    if (request.method != Method::Post)
+        return gbkPage(405, ratingRefusedPage(sites(), gbk("请通过评价页面的表单提交评价")));
+    return recordRating(checkRatingForm(book_, request.body.toStdString()));
+}
+
+HttpExchangeAnswer DemoMarketplace::signIn(const HttpExchangeRequest& request)
+{
+    // While sessions count as expired, signing in does not work either: the
+    // visitor keeps getting the login page until the fault is cleared.
+    if (faults_.sessionExpired)
+        return gbkPage(200, loginPage(sites()));
+    HttpExchangeAnswer page = gbkPage(200, welcomePage(sites(), book_.userUin()));
+    if (!signedIn(request)) {
+        const QByteArray token = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        sessions_.insert(token);
+        // Host-only (no Domain): the account site alone reads the session.
+        page.headers.append({"Set-Cookie", QByteArray(kSessionCookie) + "=" + token + "; Path=/; HttpOnly"});
+    }
+    return page;
+}
+
+HttpExchangeAnswer DemoMarketplace::ratingList(const HttpExchangeRequest& request) const
+{
+    HttpExchangeAnswer page = [&] {
+        if (!signedIn(request))
+            return gbkPage(200, loginPage(sites()));
+        if (faults_.listError)
+            return gbkPage(500, messagePage("系统繁忙", gbk("系统繁忙，请稍后再试。")));
+        const Text type = queryValue(request, "type");
+        const Text pageIndex = queryValue(request, "page");
+        if ((type != "0" && type != "1") || (!pageIndex.empty() && !isNumber(pageIndex)))
+            return gbkPage(400, messagePage("参数错误", gbk("请求的参数有误。")));
+        const RatingRole role = type == "0" ? RatingRole::Buyer : RatingRole::Seller;
+        const int index = pageIndex.empty() ? 0 : std::stoi(pageIndex);
+        return gbkPage(200, ratingListPage(sites(), book_.userUin(), role, index, book_.pending(role)));
+    }();
+    page.delayMs = faults_.listDelayMs;
+    return page;
+}
+
+HttpExchangeAnswer DemoMarketplace::dealRatingPage(const HttpExchangeRequest& request) const
+{
+    const Text dealId = queryValue(request, "sDealID");
+    const DemoDeal* deal = book_.find(dealId);
+    if (deal == nullptr)
+        return gbkPage(404, ratingRefusedPage(sites(), concatText(gbk("没有这笔交易："), dealId)));
+    if (book_.isRated(dealId))
+        return gbkPage(200, ratingRefusedPage(sites(), concatText(gbk("这笔交易已经评价过了："), dealId)));
+    return gbkPage(200, ::dealRatingPage(sites(), *deal));
+}
+
+HttpExchangeAnswer DemoMarketplace::recordRating(const RatingVerdict& verdict)
+{
+    if (!verdict.accepted())
+        return gbkPage(400, ratingRefusedPage(sites(), verdict.problem));
+    RatingRecord record = verdict.record;
+    record.at = QDateTime::currentDateTime();
+    book_.record(record);
+    return gbkPage(200, ratingAcceptedPage(sites(), record));
+}
+
+HttpExchangeAnswer DemoMarketplace::shopSite(const HttpExchangeRequest& request) const
+{
+    if (request.path == "/")
+        return gbkPage(200, messagePage("演示集市首页", gbk("欢迎光临演示集市。")));
+    if (request.path == "/item") {
+        const Text itemId = queryValue(request, "id");
+        const DemoDeal* found = nullptr;
+        for (const DemoDeal& deal : book_.deals())
+            found = found == nullptr && deal.itemId == itemId ? &deal : found;
+        return gbkPage(200, itemPage(sites(), itemId, found));
+    }
+    if (request.path == "/cgi-bin/user_info") {
+        const Text uin = queryValue(request, "uin");
+        Text nick = uin == book_.userUin() ? gbk("演示用户") : Text{};
+        for (const DemoDeal& deal : book_.deals())
+            nick = nick.empty() && deal.counterpartUin == uin ? deal.counterpartNick : nick;
+        return gbkPage(200, userInfoPage(uin, nick));
+    }
+    return notFound();
+}
+
+HttpExchangeAnswer DemoMarketplace::controlRequest(const HttpExchangeRequest& request)
+{
+    if (request.path == "/demo/records")
+        return json(200, recordsJson(book_));
+    if (request.path == "/demo/pending")
+        return json(200, pendingJson(book_));
+    if (request.path == "/demo/reset") {
+        reset();
+        return json(200, faultsJson(faults_));
+    }
+    if (request.path == "/demo/fault") {
+        const auto query = parseFormFields(request.query.toStdString());
+        const FaultChange change = query ? changeFaults(faults_, *query) : FaultChange{faults_, "bad query encoding"};
+        if (!change.problem.empty())
+            return json(400, QJsonDocument(QJsonObject{{"error", QString::fromStdString(change.problem)}}).toJson());
+        faults_ = change.faults;
+        return json(200, faultsJson(faults_));
+    }
+    return notFound();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the demo marketplace knows: the deals that wait for the demo user's
+// rating, the ratings it accepted, and the faults a test asked for.
+
+#include <QDateTime>
+#include <string>
+
+#include "text/text.h"
+
+// The demo user's side in a deal, with the values of the rating request's
+// "nOperaterRole" and of the list page's "type": 0 he bought, 1 he sold.
+enum class RatingRole { Buyer = 0, Seller = 1 };
+
+// One deal that waits for the demo user's rating of the other party.
+struct DemoDeal {
+    Text dealId;          // digits, some with "-" (the marketplace's newer deal numbers)
+    Text title;           // GBK
+    RatingRole userRole = RatingRole::Seller;
+    Text counterpartUin;
+    Text counterpartNick; // GBK
+    Text itemId;
+};
+
+// Where an accepted rating came from.
+enum class RatingChannel {
+    RatingLink, // the rating request of the list's rating links
+    RatingForm, // the form of the deal's own rating page
+};
+
+struct RatingRecord {
+    Text dealId;
+    RatingRole role = RatingRole::Seller;
+    Text buyerUin;
+    Text sellerUin;
+    int level = 0; // 3 positive, 2 neutral, 1 negative
+    Text textGbk;
+    std::string textUtf8;
+    QDateTime at;
+    RatingChannel channel = RatingChannel::RatingLink;
+};
+
+struct DemoFaults {
+    int listDelayMs = 0;          // the list page is answered this much later
+    bool listError = false;       // the list page is a server error page
+    bool sessionExpired = false;  // every visitor counts as signed out
+
+    bool operator==(const DemoFaults&) const = default;
+};

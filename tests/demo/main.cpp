@@ -1,0 +1,12 @@
+// The demo marketplace's tests need Qt's event loop: the server and the test
+// client both run on it.
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
