@@ -7,7 +7,18 @@ namespace {
 bool takesValue(const std::string& name)
 {
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
-           name == "--shop-base" || name == "--chat-base";
+           name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
+           name == "--settings" || name == "--browser-data";
+}
+
+bool allDigits(const std::string& value)
+{
+    if (value.empty())
+        return false;
+    for (const char c : value)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -35,10 +46,32 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (name == "--inspect")
             o.inspectFile = *value;
-        else if (name == "--qq")
+        else if (name == "--qq") {
             o.qq = utf8ToGbk(*value);
-        else if (name == "--text")
+            o.qqGiven = true;
+        } else if (name == "--text") {
             o.ratingText = utf8ToGbk(*value);
+            o.textGiven = true;
+        } else if (name == "--interval") {
+            if (!allDigits(*value)) {
+                result.error = "--interval needs a whole number of seconds";
+                return result;
+            }
+            o.interval = *value;
+        } else if (name == "--timeout") {
+            if (!allDigits(*value) || std::stoll(value->substr(0, 9)) <= 0) {
+                result.error = "--timeout needs a positive whole number of seconds";
+                return result;
+            }
+            o.timeoutSeconds = static_cast<double>(std::stoll(value->substr(0, 9)));
+        } else if (name == "--settings")
+            o.settingsFile = *value;
+        else if (name == "--browser-data")
+            o.browserData = *value;
+        else if (name == "--demo")
+            o.demo = true;
+        else if (name == "--headless")
+            o.headless = true;
         else if (name == "--account-base")
             o.sites.accountBase = utf8ToGbk(*value);
         else if (name == "--shop-base")
@@ -54,16 +87,33 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             return result;
         }
     }
-    if (!o.help && !o.inspectFile)
-        result.error = "nothing to do: give --inspect FILE";
+    if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds))
+        result.error = "--inspect runs alone: it takes no --demo, --headless, --interval or --timeout";
+    else if (o.timeoutSeconds && !o.headless)
+        result.error = "--timeout is for --headless runs";
     return result;
 }
 
 std::string usageText()
 {
-    return "usage: bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT]\n"
-           "                [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
+    return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
+           "                [--settings FILE] [--browser-data DIR]\n"
+           "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
+           "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
+           "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
            "\n"
+           "  (no mode)        open the window\n"
+           "  --demo           start the built-in demo marketplace on a free loopback port and\n"
+           "                   point the tool at it\n"
+           "  --headless       no window: put the options into the boxes, wait for the start\n"
+           "                   page, press Start, print each log line on standard output and\n"
+           "                   each status on standard error; exit 0 when the run completes,\n"
+           "                   1 when the list page was no rating list, 3 on --timeout\n"
+           "  --interval SECONDS  seconds between two list pages (at least 8)\n"
+           "  --timeout SECONDS   headless: press Stop after that long\n"
+           "  --settings FILE  the settings file instead of sys.ini beside the program\n"
+           "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
+           "                   user's data folder)\n"
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
            "                   pass would send for each row; nothing is sent\n"

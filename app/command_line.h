@@ -16,6 +16,15 @@ struct CommandLine {
     Text ratingText;                        // --text TEXT
     SiteOverrides sites;                    // --account-base, --shop-base, --chat-base
     bool help = false;                      // --help
+
+    bool demo = false;                      // --demo: run against the built-in demo marketplace
+    bool headless = false;                  // --headless: no window shown; runs the rating run and exits
+    std::optional<Text> interval;           // --interval SECONDS (typed into the interval box)
+    std::optional<double> timeoutSeconds;   // --timeout SECONDS (headless: stop after that long)
+    std::optional<std::string> settingsFile; // --settings FILE instead of sys.ini beside the program
+    std::optional<std::string> browserData;  // --browser-data DIR for the browser's cookies and cache
+    bool qqGiven = false;                   // --qq was on the command line
+    bool textGiven = false;                 // --text was on the command line
 };
 
 struct CommandLineResult {

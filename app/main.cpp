@@ -1,14 +1,20 @@
 // bulkrate: leaves positive ratings in bulk on the marketplace.
 
+#include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/headless_run.h"
 #include "app/inspect_command.h"
+#include "app/main_window.h"
 #include "app/settings_handlers.h"
 #include "app/site_settings.h"
+#include "demo/demo_marketplace.h"
+#include "platform/browser_environment.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "text/text_array.h"
@@ -18,9 +24,14 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitRuntimeError = 70;
 
+std::filesystem::path settingsFileOf(const CommandLine& options)
+{
+    return options.settingsFile ? std::filesystem::path(*options.settingsFile) : defaultSettingsFilePath();
+}
+
 int runInspect(const CommandLine& options)
 {
-    const SiteConfigResult sites = loadSiteConfig(ProfileStore(defaultSettingsFilePath()), options.sites);
+    const SiteConfigResult sites = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
     if (!sites.error.empty()) {
         std::cerr << "bulkrate: " << sites.error << "\n";
         return kExitUsage;
@@ -33,6 +44,49 @@ int runInspect(const CommandLine& options)
     const RatingInputs inputs{options.ratingText, options.qq, options.buyer};
     std::cout << inspectRatingPage(*page, sites.sites, inputs) << std::flush;
     return 0;
+}
+
+int runWindow(const CommandLine& options, int argc, char** argv)
+{
+    const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
+    if (!configured.error.empty()) {
+        std::cerr << "bulkrate: " << configured.error << "\n";
+        return kExitUsage;
+    }
+    if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBrowserEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("bulkrate"));
+    useBrowserProfileFolder(options.browserData
+                                ? QString::fromStdString(*options.browserData)
+                                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser");
+
+    SiteConfig sites = configured.sites;
+    DemoMarketplace demo;
+    if (options.demo) {
+        if (!demo.start()) {
+            std::cerr << "bulkrate: the demo marketplace found no free port on 127.0.0.1\n";
+            return kExitUsage;
+        }
+        sites = demo.sites();
+        std::cerr << "bulkrate: demo marketplace at " << sites.accountBase << " (your QQ number there: "
+                  << demo.userUin() << ")\n";
+    }
+    MainWindow window(sites, settingsFileOf(options));
+    if (!options.headless) {
+        window.show();
+        return QApplication::exec();
+    }
+    HeadlessOptions headless;
+    if (options.qqGiven)
+        headless.qq = options.qq;
+    if (options.textGiven)
+        headless.ratingText = options.ratingText;
+    headless.buyer = options.buyer;
+    headless.interval = options.interval;
+    headless.timeoutSeconds = options.timeoutSeconds;
+    return runHeadless(window, headless);
 }
 
 } // namespace
@@ -49,7 +103,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return runInspect(parsed.options);
+        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";
         return kExitRuntimeError;

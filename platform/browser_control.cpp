@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "platform/browser_environment.h"
-#include "platform/encoding.h"
 #include "platform/web_engine_automation.h"
 
 namespace {
@@ -142,7 +141,10 @@ DocumentView::DocumentView(bool showsDialogs, QWidget* parent)
 BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     : QWidget(parent), view_(new DocumentView(showsDialogs, this))
 {
-    setAttribute(Qt::WA_NativeWindow);
+    // The control's window is the platform's handle of this widget (see
+    // windowHandleOf), not a toolkit-native child window: a native child
+    // around the engine's view leaves the rest of the window unpainted where
+    // no OpenGL is at hand.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -11,7 +11,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 
-#include "platform/encoding.h"
+#include "platform/qt_text.h"
 
 namespace {
 
@@ -33,18 +33,6 @@ const QString& writerSource()
 {
     static const QString source = scriptSource(QStringLiteral(":/bulkrate/legacy_html_writer.js"));
     return source;
-}
-
-QString toQString(std::string_view gbkText)
-{
-    const std::string utf8 = gbkToUtf8(gbkText);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-Text toText(const QString& string)
-{
-    const QByteArray utf8 = string.toUtf8();
-    return utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 } // namespace
@@ -160,7 +148,7 @@ AutomationPeer::Result WebEngineAutomation::decode(const QVariant& reply)
     const QString kind = map.value(QStringLiteral("t")).toString();
     Result result;
     if (kind == QLatin1String("s"))
-        result.value = AutoVariant(toText(map.value(QStringLiteral("v")).toString()));
+        result.value = AutoVariant(fromQString(map.value(QStringLiteral("v")).toString()));
     else if (kind == QLatin1String("n"))
         result.value = AutoVariant(map.value(QStringLiteral("v")).toDouble());
     else if (kind == QLatin1String("b"))

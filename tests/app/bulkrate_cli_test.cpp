@@ -61,7 +61,7 @@ TEST(bulkrate_cli, options_override_the_site_bases)
 
 TEST(bulkrate_cli, usage_errors_exit_with_status_two)
 {
-    const char* bad[] = {"", "--inspect /nonexistent/page.txt", "--inspect", "--frobnicate",
+    const char* bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
                          "--inspect x --account-base http://a.test/"};
     for (const char* arguments : bad) {
         const CliRun run = runBulkrate(arguments);

@@ -23,14 +23,34 @@ TEST(command_line, inspect_with_every_option)
 TEST(command_line, errors)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {},
         {"--inspect"},
         {"--inspect", "f", "--qq"},
         {"--inspect", "f", "--bogus"},
         {"--inspect", "f", "--buyer=yes"},
         {"stray"},
+        {"--inspect", "f", "--demo"},
+        {"--timeout", "5"},
+        {"--headless", "--timeout", "0"},
+        {"--headless", "--interval", "9s"},
     };
     for (const auto& arguments : bad)
         EXPECT_NE(parseCommandLine(arguments).error, "") << ::testing::PrintToString(arguments);
     EXPECT_EQ(parseCommandLine({"--help"}).error, "");
+}
+
+TEST(command_line, headless_run_options)
+{
+    const auto result = parseCommandLine({"--demo", "--headless", "--qq", "10001", "--interval", "8", "--timeout=90",
+                                          "--settings", "/tmp/s.ini", "--browser-data", "/tmp/b"});
+    ASSERT_EQ(result.error, "");
+    const CommandLine& o = result.options;
+    EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.qqGiven);
+    EXPECT_FALSE(o.textGiven);
+    EXPECT_EQ(o.interval, "8");
+    EXPECT_EQ(o.timeoutSeconds, 90.0);
+    EXPECT_EQ(o.settingsFile, "/tmp/s.ini");
+    EXPECT_EQ(o.browserData, "/tmp/b");
+    EXPECT_EQ(parseCommandLine({}).error, ""); // the window
 }

@@ -1,17 +1,13 @@
 #include "engine_test_support.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <gtest/gtest.h>
 
-#include "platform/browser_environment.h"
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<QHttpServer>())
 {
@@ -76,17 +72,4 @@ void pumpEvents(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// The engine tests' main: one application object for all tests, offscreen,
-// with a browser profile in a folder removed at the end.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    prepareBrowserEnvironment();
-    QApplication app(argc, argv);
-    QTemporaryDir profileFolder;
-    useBrowserProfileFolder(profileFolder.path());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,0 +1,103 @@
+#include "headless_run.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "platform/browser_control.h"
+#include "platform/encoding.h"
+#include "text/text_services.h"
+
+namespace {
+
+constexpr int kStartPageWaitMs = 60000;
+
+enum ExitStatus { kCompleted = 0, kNotARatingList = 1, kCannotStart = 2, kTimedOut = 3 };
+
+// One terminal line per text: its own line breaks become spaces.
+void printLine(FILE* stream, const Text& text)
+{
+    Text line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    line = replaceText(replaceText(line, "\r\n", " "), "\n", " ");
+    const std::string utf8 = gbkToUtf8(line);
+    std::fprintf(stream, "%s\n", utf8.c_str());
+    std::fflush(stream);
+}
+
+} // namespace
+
+int runHeadless(MainWindow& window, const HeadlessOptions& options)
+{
+    window.logBox().onAppended = [](const Text& text) { printLine(stdout, text); };
+    window.statusLabel().onShown = [](const Text& text) { printLine(stderr, text); };
+    window.messages().printInstead = [](const Text& text) { printLine(stderr, text); };
+
+    QEventLoop loop;
+    int status = kCompleted;
+    bool startPageLoaded = false;
+    QObject::connect(window.browser(1), &BrowserControl::loadFinished, &loop, [&](bool) {
+        startPageLoaded = true;
+        loop.quit();
+    });
+    bool created = false;
+    QObject::connect(&window, &MainWindow::created, &loop, [&] { created = true; });
+    window.show();
+
+    // The start page has loaded (or failed to) before Start is pressed, as a
+    // user would wait for it.
+    QTimer::singleShot(kStartPageWaitMs, &loop, &QEventLoop::quit);
+    if (!startPageLoaded)
+        loop.exec();
+    if (!created || !startPageLoaded) {
+        printLine(stderr, gbk("启动页面没有在限定时间内打开"));
+        return kCannotStart;
+    }
+
+    SettingsControls& settings = window.settings();
+    if (options.qq) {
+        settings.编辑框4.setText(*options.qq);
+        onQqBoxLostFocus(settings);
+    }
+    if (options.ratingText)
+        settings.编辑框1.setText(*options.ratingText);
+    if (options.interval)
+        settings.编辑框3.setText(*options.interval);
+    auto* buyerBox = window.control<QCheckBox>("选择框1");
+    if (buyerBox->isChecked() != options.buyer)
+        buyerBox->click();
+
+    std::optional<RunEnd> end;
+    window.ratingRun().onRunEnded = [&](RunEnd how) {
+        end = how;
+        loop.quit();
+    };
+    window.control<QPushButton>("按钮7")->click();
+    if (window.control<QPushButton>("按钮7")->isEnabled()) {
+        printLine(stderr, gbk("评价没有开始"));
+        return kCannotStart;
+    }
+
+    bool timedOut = false;
+    QTimer timeout;
+    if (options.timeoutSeconds) {
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            window.control<QPushButton>("按钮6")->click();
+            loop.quit();
+        });
+        timeout.start(static_cast<int>(*options.timeoutSeconds * 1000));
+    }
+    while (!end)
+        loop.exec();
+    if (timedOut)
+        status = kTimedOut;
+    else if (*end == RunEnd::NotARatingList)
+        status = kNotARatingList;
+    return status;
+}

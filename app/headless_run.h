@@ -1,0 +1,23 @@
+#pragma once
+// A rating run without a visible window: the options go into the boxes as a
+// user would type them, Start is pressed once the start page has loaded,
+// and the log and status texts go to the terminal.
+
+#include <optional>
+
+#include "text/text.h"
+
+class MainWindow;
+
+struct HeadlessOptions {
+    std::optional<Text> qq;
+    std::optional<Text> ratingText;
+    bool buyer = false;
+    std::optional<Text> interval;
+    std::optional<double> timeoutSeconds;
+};
+
+// Exit status: 0 the run completed, 1 the list page was no rating list,
+// 2 the run could not start, 3 the time-out passed first (the run is then
+// stopped as Stop stops it).
+int runHeadless(MainWindow& window, const HeadlessOptions& options);

@@ -1,0 +1,117 @@
+#include "main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "app/main_window_layout.h"
+#include "app/window_handlers.h"
+#include "platform/browser_control.h"
+#include "platform/encoding.h"
+#include "text/text_services.h"
+
+namespace {
+
+constexpr std::size_t kRatingTextMaxBytes = 222;
+
+template <typename Widget>
+Widget* named(const QWidget* window, const char* name)
+{
+    return window->findChild<Widget*>(QString::fromUtf8(name));
+}
+
+} // namespace
+
+MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent)
+    : QWidget(parent),
+      sites_(std::move(sites)),
+      settingsFile_(std::move(settingsFile)),
+      qqBox_((buildMainWindowControls(this, sites_), named<QLineEdit>(this, "编辑框4"))),
+      ratingTextBox_(named<QPlainTextEdit>(this, "编辑框1"), kRatingTextMaxBytes),
+      intervalBox_(named<QLineEdit>(this, "编辑框3")),
+      logBox_(named<QPlainTextEdit>(this, "编辑框2")),
+      statusLabel_(named<QLabel>(this, "标签3")),
+      buyerBox_(named<QCheckBox>(this, "选择框1")),
+      startButton_(named<QPushButton>(this, "按钮7")),
+      stopButton_(named<QPushButton>(this, "按钮6")),
+      timer_(named<QTimer>(this, "时钟1")),
+      messages_(this)
+{
+    setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
+    setFixedSize(kClientWidth, kClientHeight);
+    move(50, 50);
+
+    settings_ = std::make_unique<SettingsControls>(
+        SettingsControls{ratingTextBox_, intervalBox_, qqBox_, messages_, [this] { return settingsFile_; }});
+    run_ = std::make_unique<RatingRun>(
+        RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_, buyerBox_, intervalBox_, timer_, statusLabel_,
+                    logBox_, messages_, delay_, clock_,
+                    [this](const Text& name) -> Browser& {
+                        auto* control = findChild<BrowserControl*>(QString::fromStdString(gbkToUtf8(name)));
+                        Q_ASSERT(control != nullptr);
+                        return *control;
+                    }},
+        sites_);
+    bindEvents();
+}
+
+MainWindow::~MainWindow() = default;
+
+BrowserControl* MainWindow::browser(int number) const
+{
+    return findChild<BrowserControl*>(QString::fromUtf8("网页浏览框") + QString::number(number));
+}
+
+void MainWindow::bindEvents()
+{
+    named<QLineEdit>(this, "编辑框4")->installEventFilter(this);
+    named<QLabel>(this, "标签4")->installEventFilter(this);
+    connect(named<QLineEdit>(this, "编辑框3"), &QLineEdit::textChanged, this,
+            [this] { onIntervalChanged(*settings_); });
+    connect(named<QPushButton>(this, "按钮8"), &QPushButton::clicked, this,
+            [this] { onSaveRatingTextClicked(*settings_); });
+    connect(named<QCheckBox>(this, "选择框1"), &QCheckBox::clicked, this,
+            [this] { onBuyerBoxClicked(buyerBox_, messages_); });
+    connect(named<QPushButton>(this, "按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
+    connect(named<QPushButton>(this, "按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
+    connect(named<QTimer>(this, "时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() == QString::fromUtf8("编辑框4") && event->type() == QEvent::FocusOut)
+        onQqBoxLostFocus(*settings_);
+    if (watched->objectName() == QString::fromUtf8("标签4") && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        onAboutRequested(messages_);
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (createdOnce_)
+        return;
+    createdOnce_ = true;
+    // The created event comes once the window is up, as a message of its own.
+    QTimer::singleShot(0, this, [this] {
+        onWindowCreated();
+        emit created();
+    });
+}
+
+void MainWindow::onWindowCreated()
+{
+    if (QStyle* themed = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(themed);
+    browser(1)->navigate(accountStartAddress(sites_));
+    loadSettings(*settings_);
+}

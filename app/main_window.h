@@ -1,0 +1,70 @@
+#pragma once
+// The one window: the working controls, the visible browser, the
+// promotional area, and beyond the right edge the hidden browsers, the timer
+// and the tool controls. Every widget's object name is its control name.
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "app/settings_handlers.h"
+#include "platform/clock.h"
+#include "platform/qt_controls.h"
+#include "rating/run_controller.h"
+#include "rating/site_config.h"
+
+class BrowserControl;
+class QTimer;
+
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The control of that name (UTF-8), or nullptr.
+    template <typename Widget>
+    Widget* control(const char* name) const
+    {
+        return findChild<Widget*>(QString::fromUtf8(name));
+    }
+    BrowserControl* browser(int number) const;
+
+    RatingRun& ratingRun() { return *run_; }
+    SettingsControls& settings() { return *settings_; }
+    TextEditBox& logBox() { return logBox_; }
+    LabelControl& statusLabel() { return statusLabel_; }
+    MessageBoxControl& messages() { return messages_; }
+    const SiteConfig& sites() const { return sites_; }
+
+signals:
+    // The window has been created and its created handler has run.
+    void created();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onWindowCreated();
+    void bindEvents();
+
+    SiteConfig sites_;
+    std::filesystem::path settingsFile_;
+    bool createdOnce_ = false;
+
+    LineEditBox qqBox_;
+    TextEditBox ratingTextBox_;
+    LineEditBox intervalBox_;
+    TextEditBox logBox_;
+    LabelControl statusLabel_;
+    CheckBoxControl buyerBox_;
+    ButtonControl startButton_;
+    ButtonControl stopButton_;
+    TimerControl timer_;
+    MessageBoxControl messages_;
+    EventLoopDelay delay_;
+    SystemClock clock_;
+    std::unique_ptr<SettingsControls> settings_;
+    std::unique_ptr<RatingRun> run_;
+};

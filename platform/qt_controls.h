@@ -1,0 +1,102 @@
+#pragma once
+// The control interfaces over Qt widgets. Each adapter reads and writes its
+// widget's property only; the window connects the widgets' signals to the
+// handlers.
+
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+#include "platform/controls.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// A single-line box.
+class LineEditBox final : public EditBox {
+public:
+    explicit LineEditBox(QLineEdit* edit) : edit_(edit) {}
+    Text text() const override;
+    void setText(const Text& text) override;
+    void appendText(const Text& text) override;
+
+private:
+    QPointer<QLineEdit> edit_;
+};
+
+// A multi-line box; its line breaks read as CR LF. `maxBytes` > 0 keeps the
+// text within that many GBK bytes, cutting at a character boundary.
+class TextEditBox final : public EditBox {
+public:
+    explicit TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes = 0);
+    Text text() const override;
+    void setText(const Text& text) override;
+    void appendText(const Text& text) override;
+
+    // Told of every appended text (the headless run prints the log).
+    std::function<void(const Text&)> onAppended;
+
+private:
+    QPointer<QPlainTextEdit> edit_;
+    std::size_t maxBytes_;
+};
+
+class LabelControl final : public Label {
+public:
+    explicit LabelControl(QLabel* label) : label_(label) {}
+    Text text() const override;
+    void setText(const Text& text) override;
+    std::function<void(const Text&)> onShown;
+
+private:
+    QPointer<QLabel> label_;
+};
+
+class CheckBoxControl final : public CheckBox {
+public:
+    explicit CheckBoxControl(QAbstractButton* box) : box_(box) {}
+    bool isChecked() const override;
+
+private:
+    QPointer<QAbstractButton> box_;
+};
+
+class ButtonControl final : public Button {
+public:
+    explicit ButtonControl(QAbstractButton* button) : button_(button) {}
+    bool isEnabled() const override;
+    void setEnabled(bool enabled) override;
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+
+class TimerControl final : public Timer {
+public:
+    explicit TimerControl(QTimer* timer) : timer_(timer) {}
+    int period() const override;
+    void setPeriod(int milliseconds) override;
+
+private:
+    QPointer<QTimer> timer_;
+};
+
+// Modal message boxes over `parent`; or, when `printInstead` is set, the
+// message goes there and nothing waits for a click (headless runs).
+class MessageBoxControl final : public MessageBox {
+public:
+    explicit MessageBoxControl(QWidget* parent) : parent_(parent) {}
+    void show(const Text& message) override;
+    std::function<void(const Text&)> printInstead;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// Waits in a local event loop: the window keeps working, Stop included.
+class EventLoopDelay final : public Delay {
+public:
+    void wait(int milliseconds) override;
+};

@@ -1,0 +1,209 @@
+// The real window, offscreen, against the demo marketplace: its controls,
+// its own handlers, and whole rating runs.
+
+#include "app/main_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "demo/demo_marketplace.h"
+#include "engine_test_support.h"
+#include "platform/browser_control.h"
+#include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "platform/qt_text.h"
+#include "test_support.h"
+#include "text/text_services.h"
+
+namespace {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(marketplace.start());
+        window = std::make_unique<MainWindow>(marketplace.sites(), folder / "sys.ini");
+        window->messages().printInstead = [this](const Text& text) { messages.push_back(text); };
+        window->ratingRun().pageDumpFile = folder / "infomation.txt";
+        QEventLoop loop;
+        QObject::connect(window->browser(1), &BrowserControl::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        window->show();
+        loop.exec();
+    }
+
+    // Types the user's values and presses Start; waits for the run's end,
+    // at most `seconds`.
+    std::optional<RunEnd> rateAll(bool buyer, int seconds = 90)
+    {
+        window->settings().编辑框4.setText(marketplace.userUin());
+        window->settings().编辑框1.setText(G("宝贝很好 谢谢！"));
+        window->settings().编辑框3.setText("8");
+        if (window->control<QCheckBox>("选择框1")->isChecked() != buyer)
+            window->control<QCheckBox>("选择框1")->click();
+        std::optional<RunEnd> end;
+        QEventLoop loop;
+        window->ratingRun().onRunEnded = [&](RunEnd how) {
+            end = how;
+            loop.quit();
+        };
+        window->control<QPushButton>("按钮7")->click();
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        if (!end)
+            loop.exec();
+        return end;
+    }
+
+    Text status() const { return fromQString(window->control<QLabel>("标签3")->text()); }
+
+    TemporaryFolder folder;
+    DemoMarketplace marketplace;
+    std::unique_ptr<MainWindow> window;
+    std::vector<Text> messages;
+};
+
+std::vector<DemoDeal> someDeals()
+{
+    return {
+        {"3001001", G("儿童雨靴 卡通款"), RatingRole::Seller, "20101", G("小雨"), "9001"},
+        {"3001002-1", G("纯棉毛巾 三条装"), RatingRole::Seller, "20102", G("阿毛"), "9002"},
+        {"3001003", G("保温杯 500ml"), RatingRole::Seller, "20103", G("杯子"), "9003"},
+        {"4002001", G("二手 自行车"), RatingRole::Buyer, "30201", G("车行"), "9101"},
+        {"4002002-7", G("旧书一批"), RatingRole::Buyer, "30202", G("书店"), "9102"},
+    };
+}
+
+} // namespace
+
+TEST_F(WindowFixture, opens_as_designed)
+{
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
+    EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
+    EXPECT_FALSE(window->control<QPushButton>("按钮6")->isEnabled());
+    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    EXPECT_EQ(window->control<QLineEdit>("编辑框4")->text(), "");
+    const char* names[] = {"分组框1", "分组框2", "分组框3", "分组框4", "标签1",  "标签2",  "标签3",
+                           "标签4",  "标签5",  "标签6",  "标签7",  "标签8",  "标签9",  "标签10",
+                           "编辑框1", "编辑框2", "编辑框3", "编辑框4", "按钮1",  "按钮2",  "按钮3",
+                           "按钮4",  "按钮5",  "按钮6",  "按钮7",  "按钮8",  "选择框1", "单选框1",
+                           "列表框1", "超级链接框1", "超级链接框2", "超级链接框3", "超级链接框6"};
+    for (const char* name : names)
+        EXPECT_NE(window->control<QWidget>(name), nullptr) << name;
+    EXPECT_NE(window->control<QTimer>("时钟1"), nullptr);
+    // The hidden browsers exist beyond the right edge, out of sight, and load pages.
+    for (int number = 2; number <= 12; ++number) {
+        BrowserControl* browser = window->browser(number);
+        ASSERT_NE(browser, nullptr) << number;
+        EXPECT_GE(browser->x(), window->width()) << number;
+        EXPECT_NE(browser->nativeWindow(), 0u);
+    }
+    EXPECT_GE(window->control<QWidget>("按钮2")->x(), window->width());
+    EXPECT_TRUE(window->browser(1)->page()->url().toString().endsWith("/cgi-bin/mypaipai/index"));
+}
+
+TEST_F(WindowFixture, buyer_box_and_about_messages)
+{
+    window->control<QCheckBox>("选择框1")->click();
+    window->control<QCheckBox>("选择框1")->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(findText(messages[0], G("你选择‘我是买家’，将作为买家评价卖家！默认好评！\r\n")), 1);
+    EXPECT_EQ(findText(messages[1], G("作为卖家评价买家！默认好评！\r\n")), 1);
+
+    QLabel* credit = window->control<QLabel>("标签4");
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 5), credit->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(credit, &left);
+    EXPECT_EQ(messages.size(), 2u);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), credit->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(credit, &right);
+    EXPECT_EQ(messages.size(), 3u);
+}
+
+TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
+{
+    const ProfileStore store(folder / "sys.ini");
+    window->control<QLineEdit>("编辑框3")->setText("7");
+    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    EXPECT_EQ(messages, std::vector<Text>{G("数字不要小于8")});
+    window->control<QLineEdit>("编辑框3")->setText("12");
+    EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "12");
+
+    window->control<QLineEdit>("编辑框4")->setText(" 10001 ");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window->control<QLineEdit>("编辑框4"), &focusOut);
+    EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
+
+    window->settings().编辑框1.setText(G("很好\r\n谢谢"));
+    window->control<QPushButton>("按钮8")->click();
+    EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("很好谢谢"));
+    EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
+}
+
+TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
+{
+    for (const bool buyer : {false, true}) {
+        marketplace.setDeals(someDeals());
+        const RatingRole role = buyer ? RatingRole::Buyer : RatingRole::Seller;
+        const auto pendingBefore = marketplace.pendingDeals(role);
+        ASSERT_EQ(rateAll(buyer), RunEnd::Completed) << "buyer " << buyer;
+        EXPECT_EQ(status(), G("评价已经全部完成"));
+        EXPECT_TRUE(marketplace.pendingDeals(role).empty());
+        ASSERT_EQ(marketplace.records().size(), pendingBefore.size());
+        for (const DemoDeal& deal : pendingBefore) {
+            int seen = 0;
+            for (const RatingRecord& record : marketplace.records()) {
+                if (record.dealId != deal.dealId)
+                    continue;
+                ++seen;
+                EXPECT_EQ(record.role, role);
+                EXPECT_EQ(record.buyerUin, buyer ? marketplace.userUin() : deal.counterpartUin);
+                EXPECT_EQ(record.sellerUin, buyer ? deal.counterpartUin : marketplace.userUin());
+                EXPECT_EQ(record.level, 3);
+                EXPECT_EQ(record.textGbk, G("宝贝很好 谢谢！"));
+            }
+            EXPECT_EQ(seen, 1) << deal.dealId;
+        }
+        EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
+        EXPECT_FALSE(window->control<QPushButton>("按钮6")->isEnabled());
+    }
+    EXPECT_NE(findText(*readFileBytes(folder / "infomation.txt"), "<DIV class=sideT>"), -1)
+        << "the dump is the page as the browser writes it out";
+}
+
+TEST_F(WindowFixture, an_expired_session_stops_without_claiming_completion)
+{
+    DemoFaults faults;
+    faults.sessionExpired = true;
+    marketplace.setFaults(faults);
+    EXPECT_EQ(rateAll(false, 30), RunEnd::NotARatingList);
+    EXPECT_EQ(status(), G("未取得评价列表，已停止"));
+    EXPECT_TRUE(marketplace.records().empty());
+}
+
+TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
+{
+    std::vector<DemoDeal> many;
+    for (int i = 0; i < 9; ++i)
+        many.push_back({"500" + std::to_string(i), G("商品"), RatingRole::Seller, "2050" + std::to_string(i), "n", "1"});
+    marketplace.setDeals(many);
+    // Stop as soon as the second rating is on its way.
+    int ratingLines = 0;
+    window->logBox().onAppended = [&](const Text& line) {
+        if (findText(line, G(" 评价：")) > 0 && ++ratingLines == 2)
+            QTimer::singleShot(100, window->control<QPushButton>("按钮6"), &QPushButton::click);
+    };
+    EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
+    pumpEvents(3000);
+    EXPECT_EQ(ratingLines, 2);
+    EXPECT_LE(marketplace.records().size(), 2u);
+    EXPECT_EQ(status(), G("已停止"));
+    EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
+}
