@@ -44,12 +44,15 @@ AutoObject AutoVariant::object() const { return AutoObject(object_); }
 
 namespace {
 
-AutomationPeer* peerOf(const std::shared_ptr<AutoHandle>& handle, std::shared_ptr<AutomationPeer>& keep)
+// Runs `work` on the page that holds `handle`, or gives `fallback` when the
+// object is empty or its page is gone.
+template <typename Result, typename Work>
+Result onPeer(const std::shared_ptr<AutoHandle>& handle, Result fallback, Work work)
 {
     if (!handle)
-        return nullptr;
-    keep = handle->peer.lock();
-    return keep.get();
+        return fallback;
+    const std::shared_ptr<AutomationPeer> peer = handle->peer.lock();
+    return peer ? work(*peer, *handle) : fallback;
 }
 
 std::vector<AutoVariant> argumentList(std::optional<AutoVariant> argument)
@@ -64,37 +67,27 @@ std::vector<AutoVariant> argumentList(std::optional<AutoVariant> argument)
 
 Text AutoObject::readText(std::string_view name, std::optional<AutoVariant> argument) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    return peer ? peer->get(*handle_, name, argumentList(std::move(argument))).value.text() : Text{};
+    return readVariant(name, std::move(argument)).text();
 }
 
-double AutoObject::readNumber(std::string_view name) const
-{
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    return peer ? peer->get(*handle_, name, {}).value.number() : 0;
-}
+double AutoObject::readNumber(std::string_view name) const { return readVariant(name).number(); }
 
 AutoObject AutoObject::readObject(std::string_view name, std::optional<AutoVariant> argument) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    return peer ? peer->get(*handle_, name, argumentList(std::move(argument))).value.object() : AutoObject{};
+    return readVariant(name, std::move(argument)).object();
 }
 
-AutoVariant AutoObject::readVariant(std::string_view name) const
+AutoVariant AutoObject::readVariant(std::string_view name, std::optional<AutoVariant> argument) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    return peer ? peer->get(*handle_, name, {}).value : AutoVariant{};
+    return onPeer(handle_, AutoVariant{}, [&](AutomationPeer& peer, const AutoHandle& object) {
+        return peer.get(object, name, argumentList(std::move(argument))).value;
+    });
 }
 
 bool AutoObject::write(std::string_view name, const AutoVariant& value) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    return peer ? peer->put(*handle_, name, value) : false;
+    return onPeer(handle_, false,
+                  [&](AutomationPeer& peer, const AutoHandle& object) { return peer.put(object, name, value); });
 }
 
 void AutoObject::call(std::string_view name, std::initializer_list<AutoVariant> arguments) const
@@ -104,19 +97,19 @@ void AutoObject::call(std::string_view name, std::initializer_list<AutoVariant> 
 
 bool AutoObject::callBool(std::string_view name, std::initializer_list<AutoVariant> arguments) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    if (!peer || arguments.size() > kMaxAutomationArguments)
+    if (arguments.size() > kMaxAutomationArguments)
         return false;
-    const auto result = peer->call(*handle_, name, arguments);
-    return !result.refused && result.value.boolean();
+    return onPeer(handle_, false, [&](AutomationPeer& peer, const AutoHandle& object) {
+        const auto result = peer.call(object, name, arguments);
+        return !result.refused && result.value.boolean();
+    });
 }
 
 AutoObject AutoObject::callObject(std::string_view name, std::initializer_list<AutoVariant> arguments) const
 {
-    std::shared_ptr<AutomationPeer> keep;
-    AutomationPeer* peer = peerOf(handle_, keep);
-    if (!peer || arguments.size() > kMaxAutomationArguments)
+    if (arguments.size() > kMaxAutomationArguments)
         return {};
-    return peer->call(*handle_, name, arguments).value.object();
+    return onPeer(handle_, AutoObject{}, [&](AutomationPeer& peer, const AutoHandle& object) {
+        return peer.call(object, name, arguments).value.object();
+    });
 }

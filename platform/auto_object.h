@@ -69,7 +69,7 @@ public:
     Text readText(std::string_view name, std::optional<AutoVariant> argument = std::nullopt) const;
     double readNumber(std::string_view name) const;
     AutoObject readObject(std::string_view name, std::optional<AutoVariant> argument = std::nullopt) const;
-    AutoVariant readVariant(std::string_view name) const;
+    AutoVariant readVariant(std::string_view name, std::optional<AutoVariant> argument = std::nullopt) const;
     bool write(std::string_view name, const AutoVariant& value) const;
 
     // Up to five arguments; the result is not looked at.

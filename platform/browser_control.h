@@ -1,6 +1,7 @@
 #pragma once
-// A browser control: a widget with its own native window holding the
-// engine's view. Every control shares the one browser profile.
+// A browser control: a widget with a window handle of its own (see
+// windowHandleOf) holding the engine's view. Every control shares the one
+// browser profile.
 
 #include <QWebEnginePage>
 #include <QWebEngineView>

@@ -135,6 +135,14 @@ QVariant WebEngineAutomation::argumentJson(const AutoVariant& value) const
     }
 }
 
+QVariantList WebEngineAutomation::argumentsJson(const std::vector<AutoVariant>& arguments) const
+{
+    QVariantList list;
+    for (const auto& argument : arguments)
+        list.push_back(argumentJson(argument));
+    return list;
+}
+
 QString WebEngineAutomation::operation(const char* op, const QVariantList& arguments) const
 {
     const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
@@ -179,10 +187,7 @@ AutoObject WebEngineAutomation::document()
 AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
                                                 const std::vector<AutoVariant>& arguments)
 {
-    QVariantList args;
-    for (const auto& argument : arguments)
-        args.push_back(argumentJson(argument));
-    const Reply reply = run(operation("get", {handleJson(object), toQString(name), args}));
+    const Reply reply = run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}));
     return reply.answered ? decode(reply.value) : Result{true, {}};
 }
 
@@ -195,10 +200,7 @@ bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, c
 AutomationPeer::Result WebEngineAutomation::call(const AutoHandle& object, std::string_view name,
                                                  const std::vector<AutoVariant>& arguments)
 {
-    QVariantList args;
-    for (const auto& argument : arguments)
-        args.push_back(argumentJson(argument));
-    const Reply reply = run(operation("call", {handleJson(object), toQString(name), args}));
+    const Reply reply = run(operation("call", {handleJson(object), toQString(name), argumentsJson(arguments)}));
     return reply.answered ? decode(reply.value) : Result{true, {}};
 }
 

@@ -46,6 +46,7 @@ private:
     Reply run(const QString& script);
     QVariant handleJson(const AutoHandle& object) const;
     QVariant argumentJson(const AutoVariant& value) const;
+    QVariantList argumentsJson(const std::vector<AutoVariant>& arguments) const;
     Result decode(const QVariant& reply);
     QString operation(const char* op, const QVariantList& arguments) const;
 

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers shared by the tests.
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <string_view>
 
 #include "platform/encoding.h"
@@ -28,3 +31,25 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A run of a command line: its exit status and what it wrote on standard
+// output (standard error is dropped).
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+inline ProgramRun runProgram(const std::string& commandLine)
+{
+    ProgramRun run;
+    FILE* pipe = popen((commandLine + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}

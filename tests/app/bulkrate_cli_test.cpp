@@ -2,34 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "test_support.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun runBulkrate(const std::string& arguments)
-{
-    CliRun run;
-    const std::string command = std::string(BULKRATE_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+ProgramRun runBulkrate(const std::string& arguments) { return runProgram(std::string(BULKRATE_BINARY) + " " + arguments); }
 
 const std::string sample = std::string(BULKRATE_SAMPLES) + "/rating-list.html";
 
@@ -37,7 +14,7 @@ const std::string sample = std::string(BULKRATE_SAMPLES) + "/rating-list.html";
 
 TEST(bulkrate_cli, inspect_prints_the_submissions_of_the_sample_page)
 {
-    const CliRun run = runBulkrate("--inspect " + sample + " --qq 10001 --text '很好 谢谢' --buyer");
+    const ProgramRun run = runBulkrate("--inspect " + sample + " --qq 10001 --text '很好 谢谢' --buyer");
     ASSERT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"browser\": \"网页浏览框11\", \"url\": \"http://account.localhost:18080/cgi-bin/"
                            "evalrate/rated?sDealId=2023010112345678&"),
@@ -52,7 +29,7 @@ TEST(bulkrate_cli, inspect_prints_the_submissions_of_the_sample_page)
 
 TEST(bulkrate_cli, options_override_the_site_bases)
 {
-    const CliRun run = runBulkrate("--inspect " + sample +
+    const ProgramRun run = runBulkrate("--inspect " + sample +
                                 " --account-base http://a.test --shop-base http://s.test --chat-base http://c.test");
     ASSERT_EQ(run.status, 0);
     // The sample links to the demo hosts, so no deal matches other hosts.
@@ -64,7 +41,7 @@ TEST(bulkrate_cli, usage_errors_exit_with_status_two)
     const char* bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
                          "--inspect x --account-base http://a.test/"};
     for (const char* arguments : bad) {
-        const CliRun run = runBulkrate(arguments);
+        const ProgramRun run = runBulkrate(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
     }

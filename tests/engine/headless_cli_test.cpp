@@ -3,35 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "platform/file_io.h"
 #include "test_support.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun runProgram(const std::string& arguments)
-{
-    ProgramRun run;
-    const std::string command = std::string(BULKRATE_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+ProgramRun runBulkrate(const std::string& arguments) { return runProgram(std::string(BULKRATE_BINARY) + " " + arguments); }
 
 std::size_t count(const std::string& text, const std::string& what)
 {
@@ -48,7 +25,7 @@ TEST(headless_cli, a_demo_run_as_buyer_rates_every_deal_and_exits_zero)
     TemporaryFolder folder;
     const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
                               (folder / "browser").string();
-    const ProgramRun run = runProgram("--demo --headless --buyer --qq 10001 --text '好评 谢谢' --interval 8 "
+    const ProgramRun run = runBulkrate("--demo --headless --buyer --qq 10001 --text '好评 谢谢' --interval 8 "
                                       "--timeout 120" + where);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(count(run.out, " 评价："), 5u) << run.out; // the demo account bought five things
@@ -63,6 +40,6 @@ TEST(headless_cli, a_run_that_cannot_start_or_times_out_says_so_in_its_status)
     TemporaryFolder folder;
     const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
                               (folder / "browser").string();
-    EXPECT_EQ(runProgram("--demo --headless" + where).status, 2); // no QQ number anywhere
-    EXPECT_EQ(runProgram("--demo --headless --qq 10001 --timeout 3" + where).status, 3);
+    EXPECT_EQ(runBulkrate("--demo --headless" + where).status, 2); // no QQ number anywhere
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 3);
 }
