@@ -34,7 +34,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     : QWidget(parent),
       sites_(std::move(sites)),
       settingsFile_(std::move(settingsFile)),
-      qqBox_((buildMainWindowControls(this, sites_), named<QLineEdit>(this, "编辑框4"))),
+      laidOut_(this, sites_),
+      qqBox_(named<QLineEdit>(this, "编辑框4")),
       ratingTextBox_(named<QPlainTextEdit>(this, "编辑框1"), kRatingTextMaxBytes),
       intervalBox_(named<QLineEdit>(this, "编辑框3")),
       logBox_(named<QPlainTextEdit>(this, "编辑框2")),
@@ -64,6 +65,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
 }
 
 MainWindow::~MainWindow() = default;
+
+MainWindow::LaidOut::LaidOut(QWidget* window, const SiteConfig& sites) { buildMainWindowControls(window, sites); }
 
 BrowserControl* MainWindow::browser(int number) const
 {

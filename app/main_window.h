@@ -49,9 +49,15 @@ private:
     void onWindowCreated();
     void bindEvents();
 
+    // Lays the widgets out first, so the adapters below find them.
+    struct LaidOut {
+        LaidOut(QWidget* window, const SiteConfig& sites);
+    };
+
     SiteConfig sites_;
     std::filesystem::path settingsFile_;
     bool createdOnce_ = false;
+    LaidOut laidOut_;
 
     LineEditBox qqBox_;
     TextEditBox ratingTextBox_;

@@ -1,5 +1,6 @@
 #include "text_services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -175,6 +176,16 @@ Text numberToText(double value)
     (void)ec;
     return Text(buffer, end);
 }
+
+Text rightText(std::string_view text, long long count)
+{
+    if (count < 1)
+        return {};
+    const auto n = std::min(text.size(), static_cast<std::size_t>(count));
+    return Text(text.substr(text.size() - n));
+}
+
+Text charFromCode(int code) { return Text(1, static_cast<char>(static_cast<unsigned char>(code & 0xFF))); }
 
 Text byteToHex(unsigned char byte)
 {

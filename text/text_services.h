@@ -44,6 +44,12 @@ double textToNumber(std::string_view text);
 Text numberToText(double value);
 Text integerToText(long long value);
 
+// The last `count` bytes ("" for count < 1, the whole text when shorter).
+Text rightText(std::string_view text, long long count);
+
+// The one-byte text of a character code 0..255.
+Text charFromCode(int code);
+
 // Two upper-case hexadecimal digits.
 Text byteToHex(unsigned char byte);
 

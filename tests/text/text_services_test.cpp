@@ -83,6 +83,18 @@ TEST(number_to_text, writes_whole_numbers_as_plain_digits)
     EXPECT_EQ(integerToText(-123456), "-123456");
 }
 
+TEST(small_conversions, right_part_character_from_code_and_hex)
+{
+    EXPECT_EQ(rightText("abcdef", 2), "ef");
+    EXPECT_EQ(rightText("ab", 5), "ab");
+    EXPECT_EQ(rightText("ab", 0), "");
+    EXPECT_EQ(charFromCode(43), "+");
+    EXPECT_EQ(charFromCode(0xB0), "\xB0");
+    EXPECT_EQ(byteToHex(0x0A), "0A");
+    EXPECT_EQ(byteToHex(0xFF), "FF");
+    EXPECT_EQ(toLowerAscii("AbC\xB0\x41Z"), "abc\xB0\x41z"); // a trail byte is not folded
+}
+
 TEST(url_encode, form_encodes_every_byte_but_letters_and_digits)
 {
     struct Case {
