@@ -9,6 +9,8 @@
 
 #include "engine_test_support.h"
 #include "platform/browser_control.h"
+#include "platform/file_io.h"
+#include "rating/pending_deals.h"
 #include "platform/web_engine_automation.h"
 #include "test_support.h"
 #include "text/text_services.h"
@@ -144,6 +146,24 @@ TEST_F(WebPageTest, page_text_redirects_only_the_two_exact_names)
     EXPECT_NE(findText(page.pageText("innerText"), "not a link", 1, false), -1);
     // The document itself has no such property.
     EXPECT_EQ(page.pageText("OuterHTML"), "");
+}
+
+TEST_F(WebPageTest, the_list_readers_find_their_rows_in_the_page_text_of_a_served_list_page)
+{
+    const auto sample = readFileBytes(std::filesystem::path(BULKRATE_SAMPLES) / "rating-list.html");
+    ASSERT_TRUE(sample);
+    server.serve("/list", QByteArray::fromStdString(*sample), "text/html; charset=gbk");
+    ASSERT_TRUE(loadAndWait(*browser->page(), server.url("/list")));
+    WebPage list;
+    ASSERT_TRUE(list.attach(std::nullopt, browser->nativeWindow()));
+    const Text html = list.pageText("outerHTML");
+    const auto rows = parsePendingDeals(html, demoSiteConfig());
+    ASSERT_EQ(rows.size(), 5u) << html.substr(0, 600);
+    EXPECT_EQ(rows[1].title, G("宝宝纯棉连体衣春秋款"));
+    EXPECT_EQ(rows[2].dealId, "2023010212345679-1");
+    EXPECT_EQ(rows[4].counterpartUin, "20004");
+    EXPECT_EQ(list.fieldValue("total", 0), "4");
+    EXPECT_EQ(parseDealListRegion(html, demoSiteConfig()).pageCount, "1");
 }
 
 TEST_F(WebPageTest, field_values_by_id_and_by_name)
