@@ -1,9 +1,7 @@
 // Prints the median time of one late-bound property read and of reading a
 // 1 MB list page's HTML through the bridge, in the real engine offscreen.
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -11,7 +9,6 @@
 #include "engine_test_support.h"
 #include "page/web_page.h"
 #include "platform/browser_control.h"
-#include "platform/browser_environment.h"
 #include "platform/encoding.h"
 #include "platform/web_engine_automation.h"
 #include "rating/pending_deals.h"
@@ -53,11 +50,7 @@ double medianMilliseconds(int runs, Work work)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    prepareBrowserEnvironment();
-    QApplication app(argc, argv);
-    QTemporaryDir profile;
-    useBrowserProfileFolder(profile.path());
+    OffscreenBrowserApplication application(argc, argv);
 
     const SiteConfig sites = demoSiteConfig();
     LoopbackServer server;

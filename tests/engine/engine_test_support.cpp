@@ -8,6 +8,19 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include "platform/browser_environment.h"
+
+
+OffscreenBrowserApplication::Prepared::Prepared()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBrowserEnvironment();
+}
+
+OffscreenBrowserApplication::OffscreenBrowserApplication(int& argc, char** argv) : application_(argc, argv)
+{
+    useBrowserProfileFolder(profileFolder_.path());
+}
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<QHttpServer>())
 {

@@ -9,8 +9,25 @@
 #include <QVariant>
 #include <memory>
 
+#include <QApplication>
+#include <QTemporaryDir>
+
 class QHttpServer;
 class QWebEnginePage;
+
+// The application of an engine test or benchmark: offscreen, with a
+// throw-away browser profile removed at the end.
+class OffscreenBrowserApplication {
+public:
+    OffscreenBrowserApplication(int& argc, char** argv);
+
+private:
+    struct Prepared {
+        Prepared();
+    } prepared_; // before the application object exists
+    QApplication application_;
+    QTemporaryDir profileFolder_;
+};
 
 // Serves fixed responses on 127.0.0.1 at a free port.
 class LoopbackServer {
