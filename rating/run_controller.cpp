@@ -83,8 +83,8 @@ void RatingRun::runRatingPass()
     RatingPass pass(parsePendingDeals(html, sites_), sites_);
     appendLog(pageSummaryLine(nowText(controls_.clock), total, static_cast<long long>(pass.rowCount())));
     while (!pass.finished() && run == runNumber_) {
-        showStatus(ratingRowStatus(pass.nextRow().title));
         const PendingDeal deal = pass.nextRow();
+        showStatus(ratingRowStatus(deal.title));
         const RatingInputs inputs{controls_.编辑框1.text(), controls_.编辑框4.text(), controls_.选择框1.isChecked()};
         const RowOutcome outcome = pass.visitNext(inputs);
         if (outcome.submission) {
