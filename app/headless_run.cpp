@@ -38,7 +38,6 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     window.messages().printInstead = [](const Text& text) { printLine(stderr, text); };
 
     QEventLoop loop;
-    int status = kCompleted;
     bool startPageLoaded = false;
     QObject::connect(window.browser(1), &BrowserControl::loadFinished, &loop, [&](bool) {
         startPageLoaded = true;
@@ -96,8 +95,6 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     while (!end)
         loop.exec();
     if (timedOut)
-        status = kTimedOut;
-    else if (*end == RunEnd::NotARatingList)
-        status = kNotARatingList;
-    return status;
+        return kTimedOut;
+    return *end == RunEnd::NotARatingList ? kNotARatingList : kCompleted;
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QStandardPaths>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>

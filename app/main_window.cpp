@@ -22,12 +22,6 @@ namespace {
 
 constexpr std::size_t kRatingTextMaxBytes = 222;
 
-template <typename Widget>
-Widget* named(const QWidget* window, const char* name)
-{
-    return window->findChild<Widget*>(QString::fromUtf8(name));
-}
-
 } // namespace
 
 MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent)
@@ -35,15 +29,15 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       sites_(std::move(sites)),
       settingsFile_(std::move(settingsFile)),
       laidOut_(this, sites_),
-      qqBox_(named<QLineEdit>(this, "编辑框4")),
-      ratingTextBox_(named<QPlainTextEdit>(this, "编辑框1"), kRatingTextMaxBytes),
-      intervalBox_(named<QLineEdit>(this, "编辑框3")),
-      logBox_(named<QPlainTextEdit>(this, "编辑框2")),
-      statusLabel_(named<QLabel>(this, "标签3")),
-      buyerBox_(named<QCheckBox>(this, "选择框1")),
-      startButton_(named<QPushButton>(this, "按钮7")),
-      stopButton_(named<QPushButton>(this, "按钮6")),
-      timer_(named<QTimer>(this, "时钟1")),
+      qqBox_(control<QLineEdit>("编辑框4")),
+      ratingTextBox_(control<QPlainTextEdit>("编辑框1"), kRatingTextMaxBytes),
+      intervalBox_(control<QLineEdit>("编辑框3")),
+      logBox_(control<QPlainTextEdit>("编辑框2")),
+      statusLabel_(control<QLabel>("标签3")),
+      buyerBox_(control<QCheckBox>("选择框1")),
+      startButton_(control<QPushButton>("按钮7")),
+      stopButton_(control<QPushButton>("按钮6")),
+      timer_(control<QTimer>("时钟1")),
       messages_(this)
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
@@ -75,17 +69,17 @@ BrowserControl* MainWindow::browser(int number) const
 
 void MainWindow::bindEvents()
 {
-    named<QLineEdit>(this, "编辑框4")->installEventFilter(this);
-    named<QLabel>(this, "标签4")->installEventFilter(this);
-    connect(named<QLineEdit>(this, "编辑框3"), &QLineEdit::textChanged, this,
+    control<QLineEdit>("编辑框4")->installEventFilter(this);
+    control<QLabel>("标签4")->installEventFilter(this);
+    connect(control<QLineEdit>("编辑框3"), &QLineEdit::textChanged, this,
             [this] { onIntervalChanged(*settings_); });
-    connect(named<QPushButton>(this, "按钮8"), &QPushButton::clicked, this,
+    connect(control<QPushButton>("按钮8"), &QPushButton::clicked, this,
             [this] { onSaveRatingTextClicked(*settings_); });
-    connect(named<QCheckBox>(this, "选择框1"), &QCheckBox::clicked, this,
+    connect(control<QCheckBox>("选择框1"), &QCheckBox::clicked, this,
             [this] { onBuyerBoxClicked(buyerBox_, messages_); });
-    connect(named<QPushButton>(this, "按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
-    connect(named<QPushButton>(this, "按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
-    connect(named<QTimer>(this, "时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+    connect(control<QPushButton>("按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
+    connect(control<QPushButton>("按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
+    connect(control<QTimer>("时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

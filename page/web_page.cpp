@@ -33,6 +33,20 @@ bool clickElement(const AutoObject& element)
     return true;
 }
 
+// Walks the collection once ("length" read once, each member fetched by
+// position) and clicks the first member `hit` accepts.
+template <typename Hit>
+bool clickFirst(const AutoObject& collection, Hit hit)
+{
+    const long long count = truncateToInteger(collection.readNumber("length"));
+    for (long long position = 1; position <= count; ++position) {
+        const AutoObject member = itemAt(collection, position);
+        if (hit(member, position))
+            return clickElement(member);
+    }
+    return false;
+}
+
 } // namespace
 
 void WebPage::destroy() { document_.release(); }
@@ -87,47 +101,40 @@ Text WebPage::pageText(const Text& name)
 
 bool WebPage::clickLink(const Text& text, int mode, bool exact)
 {
-    AutoObject links = document_.callObject("getElementsByTagName", {AutoVariant("a")});
+    const AutoObject links = document_.callObject("getElementsByTagName", {AutoVariant("a")});
     if (mode == 0 || mode == 1)
         return clickElement(findElement(text, mode));
-    if (mode < 2 || mode > 4)
-        return false;
-    const long long count = truncateToInteger(links.readNumber("length"));
-    for (long long i = 1; i <= count; ++i) {
-        AutoObject link = itemAt(links, i);
-        bool hit = false;
-        if (mode == 2)
-            hit = truncateToInteger(textToNumber(text)) == i;
-        else
-            hit = matches(link.readText(mode == 3 ? "innerText" : "href"), text, exact);
-        if (hit)
-            return clickElement(link);
-    }
+    if (mode == 2)
+        return clickFirst(links, [&](const AutoObject&, long long position) {
+            return truncateToInteger(textToNumber(text)) == position;
+        });
+    if (mode == 3 || mode == 4)
+        return clickFirst(links, [&](const AutoObject& link, long long) {
+            return matches(link.readText(mode == 3 ? "innerText" : "href"), text, exact);
+        });
     return false;
 }
 
 bool WebPage::clickButton(const Text& text, int mode, bool exact)
 {
-    AutoObject inputs = document_.callObject("getElementsByTagName", {AutoVariant("input")});
+    const AutoObject inputs = document_.callObject("getElementsByTagName", {AutoVariant("input")});
     if (mode == 0 || mode == 1)
         return clickElement(findElement(text, mode));
-    if (mode < 2 || mode > 4)
-        return false;
-    const long long count = truncateToInteger(inputs.readNumber("length"));
-    long long buttons = 0;
-    for (long long i = 1; i <= count; ++i) {
-        AutoObject input = itemAt(inputs, i);
-        const Text type = toLowerAscii(input.readText("type"));
-        bool hit = false;
-        if (mode == 2 && isInputButton(type))
-            hit = ++buttons == truncateToInteger(textToNumber(text));
-        else if (mode == 3 && isInputButton(type))
-            hit = matches(input.readText("value"), text, exact);
-        else if (mode == 4 && type == "image")
-            hit = matches(input.readText("src"), text, exact);
-        if (hit)
-            return clickElement(input);
+    if (mode == 2) {
+        long long buttons = 0;
+        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+            return isInputButton(toLowerAscii(input.readText("type"))) &&
+                   ++buttons == truncateToInteger(textToNumber(text));
+        });
     }
+    if (mode == 3)
+        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+            return isInputButton(toLowerAscii(input.readText("type"))) && matches(input.readText("value"), text, exact);
+        });
+    if (mode == 4)
+        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+            return toLowerAscii(input.readText("type")) == "image" && matches(input.readText("src"), text, exact);
+        });
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "engine_test_support.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpServer>
 #include <QHttpServerResponse>
