@@ -8,7 +8,7 @@ bool takesValue(const std::string& name)
 {
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
            name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
-           name == "--settings" || name == "--browser-data";
+           name == "--settings" || name == "--browser-data" || name == "--history";
 }
 
 bool allDigits(const std::string& value)
@@ -47,6 +47,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
         if (name == "--inspect")
             o.inspectFile = *value;
         else if (name == "--qq") {
+            // The number goes into every rating request as it stands.
+            if (!allDigits(*value)) {
+                result.error = "--qq needs your QQ number, digits only (got \"" + *value + "\")";
+                return result;
+            }
             o.qq = utf8ToGbk(*value);
             o.qqGiven = true;
         } else if (name == "--text") {
@@ -68,6 +73,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.settingsFile = *value;
         else if (name == "--browser-data")
             o.browserData = *value;
+        else if (name == "--history")
+            o.historyFile = *value;
         else if (name == "--demo")
             o.demo = true;
         else if (name == "--headless")
@@ -97,7 +104,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
 std::string usageText()
 {
     return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
-           "                [--settings FILE] [--browser-data DIR]\n"
+           "                [--settings FILE] [--browser-data DIR] [--history FILE]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
            "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
            "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
@@ -108,12 +115,17 @@ std::string usageText()
            "  --headless       no window: put the options into the boxes, wait for the start\n"
            "                   page, press Start, print each log line on standard output and\n"
            "                   each status on standard error; exit 0 when the run completes,\n"
-           "                   1 when the list page was no rating list, 3 on --timeout\n"
+           "                   1 when the list page was no rating list, 2 when it could not\n"
+           "                   start, 3 on --timeout, 4 when the list page could not be\n"
+           "                   loaded three times in a row, 5 when deals were left that\n"
+           "                   could not be rated, 6 when stopped by SIGINT or SIGTERM\n"
            "  --interval SECONDS  seconds between two list pages (at least 8)\n"
            "  --timeout SECONDS   headless: press Stop after that long\n"
            "  --settings FILE  the settings file instead of sys.ini beside the program\n"
            "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
            "                   user's data folder)\n"
+           "  --history FILE   the rating history (CSV) instead of history.csv in the user's\n"
+           "                   data folder\n"
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
            "                   pass would send for each row; nothing is sent\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<double> timeoutSeconds;   // --timeout SECONDS (headless: stop after that long)
     std::optional<std::string> settingsFile; // --settings FILE instead of sys.ini beside the program
     std::optional<std::string> browserData;  // --browser-data DIR for the browser's cookies and cache
+    std::optional<std::string> historyFile;  // --history FILE instead of history.csv in the user's data folder
     bool qqGiven = false;                   // --qq was on the command line
     bool textGiven = false;                 // --text was on the command line
 };

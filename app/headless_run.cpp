@@ -9,13 +9,55 @@
 #include "app/main_window.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
+#include "platform/quit_signals.h"
 #include "text/text_services.h"
 
 namespace {
 
 constexpr int kStartPageWaitMs = 60000;
 
-enum ExitStatus { kCompleted = 0, kNotARatingList = 1, kCannotStart = 2, kTimedOut = 3 };
+enum ExitStatus {
+    kCompleted = 0,
+    kNotARatingList = 1,
+    kCannotStart = 2,
+    kTimedOut = 3,
+    kListUnavailable = 4,
+    kDealsLeft = 5,
+    kInterrupted = 6,
+};
+
+int exitStatusOf(RunEnd end)
+{
+    switch (end) {
+    case RunEnd::Completed: return kCompleted;
+    case RunEnd::NotARatingList: return kNotARatingList;
+    case RunEnd::ListUnavailable: return kListUnavailable;
+    case RunEnd::DealsLeft: return kDealsLeft;
+    case RunEnd::Interrupted: return kInterrupted;
+    case RunEnd::Stopped: return kTimedOut; // only the time-out presses Stop here
+    }
+    return kCompleted;
+}
+
+// Titles come from the marketplace: control characters in them (escape
+// sequences, C1 codes) would drive the user's terminal. U+FFFD shows where.
+std::string terminalSafe(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (b < 0x20 || b == 0x7F || c1) {
+            out += "\xEF\xBF\xBD";
+            i += c1 ? 1 : 0;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
 
 // One terminal line per text: its own line breaks become spaces.
 void printLine(FILE* stream, const Text& text)
@@ -24,7 +66,7 @@ void printLine(FILE* stream, const Text& text)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     line = replaceText(replaceText(line, "\r\n", " "), "\n", " ");
-    const std::string utf8 = gbkToUtf8(line);
+    const std::string utf8 = terminalSafe(gbkToUtf8(line));
     std::fprintf(stream, "%s\n", utf8.c_str());
     std::fflush(stream);
 }
@@ -38,6 +80,12 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     window.messages().printInstead = [](const Text& text) { printLine(stderr, text); };
 
     QEventLoop loop;
+    bool signalled = false;
+    onQuitSignal(&loop, [&](int) {
+        signalled = true;
+        window.ratingRun().interrupt();
+        loop.quit();
+    });
     bool startPageLoaded = false;
     QObject::connect(window.browser(1), &BrowserControl::loadFinished, &loop, [&](bool) {
         startPageLoaded = true;
@@ -52,6 +100,8 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     QTimer::singleShot(kStartPageWaitMs, &loop, &QEventLoop::quit);
     if (!startPageLoaded)
         loop.exec();
+    if (signalled)
+        return kInterrupted;
     if (!created || !startPageLoaded) {
         printLine(stderr, gbk("启动页面没有在限定时间内打开"));
         return kCannotStart;
@@ -92,9 +142,11 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         });
         timeout.start(static_cast<int>(*options.timeoutSeconds * 1000));
     }
-    while (!end)
+    while (!end && !signalled)
         loop.exec();
+    if (signalled)
+        return kInterrupted;
     if (timedOut)
         return kTimedOut;
-    return *end == RunEnd::NotARatingList ? kNotARatingList : kCompleted;
+    return exitStatusOf(*end);
 }

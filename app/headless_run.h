@@ -19,5 +19,7 @@ struct HeadlessOptions {
 
 // Exit status: 0 the run completed, 1 the list page was no rating list,
 // 2 the run could not start, 3 the time-out passed first (the run is then
-// stopped as Stop stops it).
+// stopped as Stop stops it), 4 the list page failed to load three cycles in
+// a row, 5 only deals the run could not rate were left, 6 SIGINT or SIGTERM
+// stopped it.
 int runHeadless(MainWindow& window, const HeadlessOptions& options);

@@ -23,6 +23,8 @@ std::string inspectRatingPage(const Text& page, const SiteConfig& sites, const R
         out += ", \"counterpartUin\": " + jsonText(deal.counterpartUin);
         out += ", \"browser\": " + (outcome.submission ? jsonText(outcome.submission->browser) : "null");
         out += ", \"url\": " + (outcome.submission ? jsonText(outcome.submission->url) : "null");
+        if (outcome.skipped)
+            out += ", \"skipped\": true";
         out += "}\n";
     }
     out += "{\"rows\": " + std::to_string(pass.rowCount()) +

@@ -16,6 +16,7 @@
 #include "platform/browser_environment.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "platform/quit_signals.h"
 #include "text/text_array.h"
 
 namespace {
@@ -73,7 +74,14 @@ int runWindow(const CommandLine& options, int argc, char** argv)
                   << demo.userUin() << ")\n";
     }
     MainWindow window(sites, settingsFileOf(options));
+    window.keepRatingHistory(options.historyFile ? std::filesystem::path(*options.historyFile)
+                                                 : std::filesystem::path(QStandardPaths::writableLocation(
+                                                                             QStandardPaths::AppDataLocation)
+                                                                             .toStdString()) /
+                                                       "history.csv");
     if (!options.headless) {
+        // A signal closes the window as the user would: a run stops first.
+        onQuitSignal(&window, [&window](int) { window.close(); });
         window.show();
         return QApplication::exec();
     }

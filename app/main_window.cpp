@@ -1,7 +1,11 @@
 #include "main_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -16,6 +20,8 @@
 #include "app/window_handlers.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
+#include "rating/activity_log.h"
+#include "text/text_helpers.h"
 #include "text/text_services.h"
 
 namespace {
@@ -55,7 +61,36 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
                         return *control;
                     }},
         sites_);
+    run_->onRatingEvent = [this](const RatingEvent& event) {
+        if (!history_ || history_->record(event) || historyFailureTold_)
+            return;
+        historyFailureTold_ = true;
+        logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
+                                      utf8ToGbk(history_->file().string()), "\r\n"));
+    };
     bindEvents();
+}
+
+void MainWindow::keepRatingHistory(std::filesystem::path file)
+{
+    history_.emplace(std::move(file));
+    historyFailureTold_ = false;
+}
+
+void MainWindow::openRatingHistory()
+{
+    if (!history_ || !std::filesystem::exists(history_->file())) {
+        messages_.show(gbk("还没有评价记录。"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(history_->file().string())));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A pass in progress must not go on sending while the program quits.
+    run_->interrupt();
+    QWidget::closeEvent(event);
 }
 
 MainWindow::~MainWindow() = default;
@@ -71,6 +106,8 @@ void MainWindow::bindEvents()
 {
     control<QLineEdit>("编辑框4")->installEventFilter(this);
     control<QLabel>("标签4")->installEventFilter(this);
+    // Its right click is the about box, not the window's menu.
+    control<QLabel>("标签4")->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(control<QLineEdit>("编辑框3"), &QLineEdit::textChanged, this,
             [this] { onIntervalChanged(*settings_); });
     connect(control<QPushButton>("按钮8"), &QPushButton::clicked, this,
@@ -80,6 +117,13 @@ void MainWindow::bindEvents()
     connect(control<QPushButton>("按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
     connect(control<QPushButton>("按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
     connect(control<QTimer>("时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+
+    auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);
+    openHistory->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    openHistory->setShortcutContext(Qt::WindowShortcut);
+    connect(openHistory, &QAction::triggered, this, &MainWindow::openRatingHistory);
+    addAction(openHistory);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -6,10 +6,12 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
 #include "platform/qt_controls.h"
+#include "rating/rating_history.h"
 #include "rating/run_controller.h"
 #include "rating/site_config.h"
 
@@ -37,12 +39,18 @@ public:
     MessageBoxControl& messages() { return messages_; }
     const SiteConfig& sites() const { return sites_; }
 
+    // Every rating sent, and its outcome, is appended to this file.
+    void keepRatingHistory(std::filesystem::path file);
+    // Opens the history with the desktop's program for CSV files.
+    void openRatingHistory();
+
 signals:
     // The window has been created and its created handler has run.
     void created();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,4 +81,6 @@ private:
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
     std::unique_ptr<RatingRun> run_;
+    std::optional<RatingHistory> history_;
+    bool historyFailureTold_ = false;
 };

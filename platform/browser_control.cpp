@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/browser_environment.h"
+#include "platform/encoding.h"
 #include "platform/web_engine_automation.h"
 
 namespace {
@@ -149,8 +150,42 @@ BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &BrowserControl::loadFinished);
+    connect(view_->page(), &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
 }
 
-void BrowserControl::navigate(const Text& address) { view_->load(addressUrl(address)); }
+void BrowserControl::navigate(const Text& address)
+{
+    status_ = {LoadStatus::State::Loading, {}};
+    awaitingStart_ = true;
+    started_ = false;
+    view_->load(addressUrl(address));
+}
+
+void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        started_ = started_ || awaitingStart_;
+        awaitingStart_ = false;
+        return;
+    }
+    // A load the page started by itself after ours ended is not ours.
+    if (!started_ || status_.state != LoadStatus::State::Loading)
+        return;
+    started_ = false;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        status_ = {LoadStatus::State::Loaded, {}};
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        status_ = {LoadStatus::State::Failed,
+                   info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
+                       ? "HTTP " + std::to_string(info.errorCode())
+                       : utf8ToGbk(info.errorString().toStdString())};
+        break;
+    default: // stopped
+        status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
+        break;
+    }
+}
 
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

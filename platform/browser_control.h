@@ -3,6 +3,7 @@
 // windowHandleOf) holding the engine's view. Every control shares the one
 // browser profile.
 
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
@@ -56,6 +57,7 @@ public:
     // sent percent-encoded as they are, so GBK reaches the site unchanged.
     void navigate(const Text& address) override;
     WindowHandle nativeWindow() const override;
+    LoadStatus loadStatus() const override { return status_; }
 
     DocumentView* view() const { return view_; }
     QWebEnginePage* page() const { return view_->page(); }
@@ -64,7 +66,14 @@ signals:
     void loadFinished(bool ok);
 
 private:
+    void followLoading(const QWebEngineLoadingInfo& info);
+
     DocumentView* view_;
+    LoadStatus status_;
+    // The engine says nothing more of a navigation that a later one
+    // replaced, so the first load that starts after navigate() is its own.
+    bool awaitingStart_ = false;
+    bool started_ = false;
 };
 
 // The handle of a widget, made on first request and kept for its life.

@@ -59,13 +59,28 @@ public:
 class Delay {
 public:
     virtual ~Delay() = default;
-    virtual void wait(int milliseconds) = 0;
+    // False when the wait was cut short: the program is quitting, so nothing
+    // more may be sent.
+    [[nodiscard]] virtual bool wait(int milliseconds) = 0;
+};
+
+// What became of a browser's latest navigation. A navigation replaced by a
+// later one never ends: only the latest one's outcome is kept.
+struct LoadStatus {
+    enum class State { None, Loading, Loaded, Failed };
+    State state = State::None;
+    Text problem; // why it failed, GBK: "HTTP 500", "net::ERR_CONNECTION_REFUSED"
+
+    bool operator==(const LoadStatus&) const = default;
 };
 
 class Browser {
 public:
     virtual ~Browser() = default;
-    // Starts loading and returns at once; the outcome is not reported.
+    // Starts loading and returns at once; loadStatus() follows it.
     virtual void navigate(const Text& address) = 0;
     virtual WindowHandle nativeWindow() const = 0;
+    // The outcome of the latest navigate(): an answer with an HTTP error
+    // status counts as failed, whatever page it brought.
+    virtual LoadStatus loadStatus() const = 0;
 };

@@ -72,25 +72,37 @@ public:
     std::vector<Text> shown;
 };
 
-// Returns at once; `duringWait` stands for what the window does meanwhile.
+// Returns at once; `duringWait` stands for what the window does meanwhile,
+// and `cutShort` for a program that began to quit.
 class MemoryDelay final : public Delay {
 public:
-    void wait(int milliseconds) override
+    bool wait(int milliseconds) override
     {
         waits.push_back(milliseconds);
         if (duringWait)
             duringWait();
+        return !cutShort;
     }
     std::vector<int> waits;
     std::function<void()> duringWait;
+    bool cutShort = false;
 };
 
+// Every navigation ends at once as `onNavigate` says, unless a test sets
+// `status` itself afterwards.
 class MemoryBrowser final : public Browser {
 public:
     explicit MemoryBrowser(WindowHandle window = 0) : window_(window) {}
-    void navigate(const Text& address) override { addresses.push_back(address); }
+    void navigate(const Text& address) override
+    {
+        addresses.push_back(address);
+        status = onNavigate ? onNavigate(address) : LoadStatus{LoadStatus::State::Loaded, {}};
+    }
     WindowHandle nativeWindow() const override { return window_; }
+    LoadStatus loadStatus() const override { return status; }
     std::vector<Text> addresses;
+    LoadStatus status;
+    std::function<LoadStatus(const Text& address)> onNavigate;
 
 private:
     WindowHandle window_;

@@ -1,6 +1,7 @@
 #include "qt_controls.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,9 +113,16 @@ void MessageBoxControl::show(const Text& message)
     box.exec();
 }
 
-void EventLoopDelay::wait(int milliseconds)
+bool EventLoopDelay::wait(int milliseconds)
 {
+    if (QCoreApplication::closingDown())
+        return false;
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    bool elapsed = false;
+    QTimer::singleShot(milliseconds, &loop, [&] {
+        elapsed = true;
+        loop.quit();
+    });
     loop.exec();
+    return elapsed;
 }

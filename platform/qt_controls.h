@@ -96,7 +96,9 @@ private:
 };
 
 // Waits in a local event loop: the window keeps working, Stop included.
+// Once the application quits, every local loop returns at once: the wait
+// then reports that it was cut short.
 class EventLoopDelay final : public Delay {
 public:
-    void wait(int milliseconds) override;
+    bool wait(int milliseconds) override;
 };

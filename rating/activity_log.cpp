@@ -29,3 +29,56 @@ void dumpRatingPage(const Text& page, const std::filesystem::path& file)
 {
     (void)replaceFileBytes(file, page);
 }
+
+Text listLoadingStatus() { return gbk("正在等待评价列表加载..."); }
+Text listUnavailableStatus() { return gbk("无法取得评价列表，已停止"); }
+Text dealsLeftStatus(std::size_t count)
+{
+    return concatText(gbk("有"), integerToText(static_cast<long long>(count)), gbk("笔交易未能评价，已停止"));
+}
+
+Text listFailedLine(const Text& now, const Text& problem)
+{
+    return concatText(now, gbk(" 没有取得评价列表（"), problem, gbk("），下一轮再试\r\n"));
+}
+
+Text listUnavailableLine(const Text& now, int failedLoads)
+{
+    return concatText(now, gbk(" 连续"), integerToText(failedLoads), gbk("次没有取得评价列表，已停止\r\n"));
+}
+
+Text notDeliveredLine(const Text& now, const Text& title, const Text& dealId, const Text& problem)
+{
+    return concatText(now, gbk(" 未送达："), title, " ", gbk("单号:"), dealId, gbk("（"), problem, gbk("）\r\n"));
+}
+
+Text refusedLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 未被接受："), title, " ", gbk("单号:"), dealId, gbk("（评价后仍在待评价列表中）\r\n"));
+}
+
+Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 跳过："), title, " ", gbk("单号:"), dealId,
+                      gbk("（单号或对方QQ号码不是数字，没有提交）\r\n"));
+}
+
+Text notResentLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交两次仍未评价成功）\r\n"));
+}
+
+Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)
+{
+    Text line = concatText(now, gbk(" 以下交易未能评价："));
+    for (std::size_t i = 0; i < dealIds.size(); ++i)
+        line += concatText(i == 0 ? Text{} : gbk("、"), gbk("单号:"), dealIds[i]);
+    return line + "\r\n";
+}
+
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds)
+{
+    return concatText(now, gbk(" 本次评价结束：提交"), integerToText(sent), gbk("次，被接受"), integerToText(taken),
+                      gbk("笔，未被接受"), integerToText(refused), gbk("笔，未送达"), integerToText(notDelivered),
+                      gbk("次，用时"), integerToText(seconds), gbk("秒\r\n"));
+}

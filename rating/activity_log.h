@@ -2,6 +2,7 @@
 // Every text the run shows: status texts, log lines and the page dump.
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/clock.h"
 #include "text/text.h"
@@ -26,3 +27,16 @@ inline const std::filesystem::path kPageDumpFile = "infomation.txt";
 
 // Replaces the dump file with the page's bytes; a failure is silent.
 void dumpRatingPage(const Text& page, const std::filesystem::path& file = kPageDumpFile);
+
+// Beside the texts above: what a run says when the marketplace misbehaves.
+Text listLoadingStatus();                 // the list page has not loaded yet
+Text listUnavailableStatus();             // "无法取得评价列表，已停止"
+Text dealsLeftStatus(std::size_t count);  // "有N笔交易未能评价，已停止"
+Text listFailedLine(const Text& now, const Text& problem);
+Text listUnavailableLine(const Text& now, int failedLoads);
+Text notDeliveredLine(const Text& now, const Text& title, const Text& dealId, const Text& problem);
+Text refusedLine(const Text& now, const Text& title, const Text& dealId);
+Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId);
+Text notResentLine(const Text& now, const Text& title, const Text& dealId);
+Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds);

@@ -13,6 +13,11 @@ Text browserForRow(int row)
     return gbk("网页浏览框") + integerToText(browser);
 }
 
+bool isSafeNumber(const Text& number)
+{
+    return !number.empty() && number.find_first_not_of("0123456789-") == Text::npos;
+}
+
 RatingPass::RatingPass(std::vector<PendingDeal> rows, SiteConfig sites)
     : rows_(std::move(rows)), sites_(std::move(sites))
 {
@@ -25,7 +30,9 @@ RowOutcome RatingPass::visitNext(const RatingInputs& inputs)
         return outcome;
     const PendingDeal& deal = rows_[next_];
     outcome.row = static_cast<int>(next_) + 1;
-    if (!deal.dealId.empty()) {
+    if (!deal.dealId.empty() && !(isSafeNumber(deal.dealId) && isSafeNumber(deal.counterpartUin))) {
+        outcome.skipped = true;
+    } else if (!deal.dealId.empty()) {
         outcome.submission = RowSubmission{browserForRow(outcome.row),
                                            buildRatingUrl(sites_, deal.dealId, deal.counterpartUin, inputs),
                                            ratingRoles(inputs, deal.counterpartUin).buyerUin};

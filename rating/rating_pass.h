@@ -22,9 +22,15 @@ struct RowSubmission {
     Text buyerUin; // the buyer number the submission carries
 };
 
+// A deal or account number from the page goes into a request only when it
+// is made of digits and "-", the forms the marketplace uses: anything else
+// could add to or cut the request.
+bool isSafeNumber(const Text& number);
+
 struct RowOutcome {
     int row = 0;
-    std::optional<RowSubmission> submission; // none for a row without deal number
+    std::optional<RowSubmission> submission; // none for a row without deal number, or skipped
+    bool skipped = false;                    // has a deal number, but not a safe one (or no safe counterpart)
     bool runComplete = false;                // the pass ends after this row
 };
 

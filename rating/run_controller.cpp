@@ -1,5 +1,7 @@
 #include "run_controller.h"
 
+#include <chrono>
+
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "rating/pending_deals.h"
@@ -13,27 +15,49 @@ namespace {
 constexpr int kTickMilliseconds = 1000;
 constexpr int kWaitAfterRatingMilliseconds = 1000;
 
+bool allDigits(const Text& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == Text::npos;
+}
+
 } // namespace
 
 RatingRun::RatingRun(RunControls controls, SiteConfig sites) : controls_(std::move(controls)), sites_(std::move(sites))
 {
 }
 
+Text RatingRun::now() const { return nowText(controls_.clock); }
+
 void RatingRun::requestRatingList()
 {
     const Text address = buildRatingListUrl(sites_, controls_.选择框1.isChecked(), dateTimeNumber(controls_.clock.now()));
     controls_.browserNamed(gbk("网页浏览框2")).navigate(address);
+    listPending_ = true;
+    holdingForList_ = false;
+    listRequestedAt_ = controls_.clock.now();
     controls_.时钟1.setPeriod(kTickMilliseconds);
     ratingCountdown_ = static_cast<int>(truncateToInteger(textToNumber(controls_.编辑框3.text())));
 }
 
 void RatingRun::onStartClicked()
 {
-    if (compareText(controls_.编辑框4.text(), "") == 0) {
+    const Text qq = controls_.编辑框4.text();
+    if (compareText(qq, "") == 0) {
         controls_.messages.show(gbk("你必须先填写上您的QQ号码！"));
         return;
     }
+    // The number goes into every rating request: anything but digits could
+    // cut the request or add to it.
+    if (!allDigits(qq)) {
+        controls_.messages.show(gbk("QQ号码只能填写数字！"));
+        return;
+    }
     ++runNumber_;
+    interrupted_ = false;
+    ledger_.clear();
+    submissionOf_.clear();
+    failedLoadsInARow_ = 0;
+    runStartedAt_ = controls_.clock.now();
     requestRatingList();
     controls_.按钮6.setEnabled(true);
     controls_.按钮7.setEnabled(false);
@@ -41,14 +65,33 @@ void RatingRun::onStartClicked()
 
 void RatingRun::onStopClicked()
 {
+    const bool wasRunning = running();
     controls_.时钟1.setPeriod(0);
     ratingCountdown_ = 0;
+    holdingForList_ = false;
     controls_.按钮7.setEnabled(true);
     controls_.按钮6.setEnabled(false);
     showStatus(stoppedStatus());
     ++runNumber_; // a pass in progress ends after its current row's wait
-    if (onRunEnded)
-        onRunEnded(RunEnd::Stopped);
+    if (wasRunning)
+        endRun(RunEnd::Stopped);
+}
+
+void RatingRun::interrupt()
+{
+    if (interrupted_)
+        return;
+    interrupted_ = true;
+    if (!running())
+        return;
+    controls_.时钟1.setPeriod(0);
+    ratingCountdown_ = 0;
+    holdingForList_ = false;
+    controls_.按钮7.setEnabled(true);
+    controls_.按钮6.setEnabled(false);
+    showStatus(stoppedStatus());
+    ++runNumber_;
+    endRun(RunEnd::Interrupted);
 }
 
 void RatingRun::onTimerTick()
@@ -57,6 +100,11 @@ void RatingRun::onTimerTick()
     // must neither move the countdown nor start a second pass.
     if (passRunning_ || controls_.时钟1.period() == 0)
         return;
+    // The countdown stands at 2 until the list page of this cycle is in.
+    if (holdingForList_) {
+        takeListPage();
+        return;
+    }
     if (ratingCountdown_ > 0) {
         --ratingCountdown_;
         showStatus(countdownStatus(ratingCountdown_));
@@ -66,7 +114,39 @@ void RatingRun::onTimerTick()
         requestRatingList();
     }
     if (ratingCountdown_ == 2)
+        takeListPage();
+}
+
+void RatingRun::takeListPage()
+{
+    // A page is read once: a list browser that still holds an earlier
+    // cycle's page, or that is still loading, is never rated.
+    if (!listPending_)
+        return;
+    const LoadStatus status = controls_.browserNamed(gbk("网页浏览框2")).loadStatus();
+    holdingForList_ = false;
+    if (status.state == LoadStatus::State::Loaded) {
+        listPending_ = false;
+        failedLoadsInARow_ = 0;
         runRatingPass();
+    } else if (status.state == LoadStatus::State::Failed) {
+        listPending_ = false;
+        listNotTaken(status.problem);
+    } else if (controls_.clock.now() - listRequestedAt_ >= std::chrono::seconds(kListLoadLimitSeconds)) {
+        listPending_ = false;
+        listNotTaken(concatText(gbk("超过"), integerToText(kListLoadLimitSeconds), gbk("秒没有加载完")));
+    } else {
+        holdingForList_ = true;
+        showStatus(listLoadingStatus());
+    }
+}
+
+void RatingRun::listNotTaken(const Text& problem)
+{
+    ++failedLoadsInARow_;
+    appendLog(listFailedLine(now(), problem));
+    if (failedLoadsInARow_ >= kFailedLoadsToGiveUp)
+        endRun(RunEnd::ListUnavailable);
 }
 
 void RatingRun::runRatingPass()
@@ -76,44 +156,155 @@ void RatingRun::runRatingPass()
     std::unique_ptr<WebPage> page = makePage();
     page->attach(std::nullopt, controls_.browserNamed(gbk("网页浏览框2")).nativeWindow());
     const Text html = page->pageText("outerHTML");
+    if (run != runNumber_ || interrupted_) {
+        page->destroy();
+        passRunning_ = false;
+        return;
+    }
     dumpRatingPage(html, pageDumpFile);
     const Text total = page->fieldValue("total", 0);
     const bool hasTotal = !page->findElement("total", 0).isEmpty();
 
-    RatingPass pass(parsePendingDeals(html, sites_), sites_);
-    appendLog(pageSummaryLine(nowText(controls_.clock), total, static_cast<long long>(pass.rowCount())));
-    while (!pass.finished() && run == runNumber_) {
+    const std::vector<PendingDeal> rows = parsePendingDeals(html, sites_);
+    // A page with neither deal rows nor the deal count is no rating list: a
+    // login page after the session ran out, or an error page.
+    const bool ratingList = rows.size() >= 2 || hasTotal;
+    RatingPass pass(rows, sites_);
+    appendLog(pageSummaryLine(now(), total, static_cast<long long>(pass.rowCount())));
+    if (ratingList && !reviewList(rows)) {
+        page->destroy();
+        passRunning_ = false;
+        return;
+    }
+    while (!pass.finished() && run == runNumber_ && !interrupted_) {
         const PendingDeal deal = pass.nextRow();
         showStatus(ratingRowStatus(deal.title));
-        const RatingInputs inputs{controls_.编辑框1.text(), controls_.编辑框4.text(), controls_.选择框1.isChecked()};
+        const bool buyer = controls_.选择框1.isChecked();
+        const RatingInputs inputs{controls_.编辑框1.text(), controls_.编辑框4.text(), buyer};
         const RowOutcome outcome = pass.visitNext(inputs);
-        if (outcome.submission) {
-            controls_.browserNamed(outcome.submission->browser).navigate(outcome.submission->url);
-            appendLog(ratingLine(nowText(controls_.clock), deal.title, deal.dealId, outcome.submission->buyerUin));
-            controls_.delay.wait(kWaitAfterRatingMilliseconds);
+        if (outcome.skipped) {
+            appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
+        } else if (outcome.submission && !ledger_.maySend(deal.dealId)) {
+            appendLog(notResentLine(now(), deal.title, deal.dealId));
+        } else if (outcome.submission) {
+            sendRow(deal, inputs.ratingText, *outcome.submission, buyer, run);
         }
     }
     page->destroy();
     passRunning_ = false;
 
-    if (run != runNumber_ || !pass.runComplete())
+    if (run != runNumber_ || interrupted_ || !pass.runComplete())
         return;
-    // A page with neither deal rows nor the deal count is no rating list: a
-    // login page after the session ran out, or an error page.
-    endRun(pass.rowCount() < 2 && !hasTotal ? RunEnd::NotARatingList : RunEnd::Completed);
+    endRun(ratingList ? RunEnd::Completed : RunEnd::NotARatingList);
 }
 
-void RatingRun::endRun(RunEnd how)
+bool RatingRun::reviewList(const std::vector<PendingDeal>& rows)
 {
-    if (how == RunEnd::NotARatingList) {
-        showStatus(gbk("未取得评价列表，已停止"));
-        appendLog(concatText(nowText(controls_.clock), gbk(" 取得的页面不是评价列表（可能需要重新登录），已停止\r\n")));
-    } else {
-        showStatus(completedStatus());
+    // Whatever the rating browsers did since the last pass has ended by now,
+    // or has reached the marketplace: the list tells the rest.
+    for (const auto& [browser, dealId] : std::map<Text, Text>(submissionOf_))
+        settleSubmission(browser);
+    submissionOf_.clear();
+
+    const ListReview review = ledger_.review(rows);
+    for (const LedgerEntry& entry : review.taken)
+        tell(entry);
+    for (const LedgerEntry& entry : review.refused) {
+        appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
+        tell(entry);
     }
+    if (review.leftUnrated.empty())
+        return true;
+    std::vector<Text> dealIds;
+    for (const PendingDeal& deal : review.leftUnrated) {
+        if (!ledger_.find(deal.dealId))
+            appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
+        dealIds.push_back(deal.dealId);
+    }
+    appendLog(dealsLeftLine(now(), dealIds));
+    endRun(RunEnd::DealsLeft, dealIds.size());
+    return false;
+}
+
+void RatingRun::sendRow(const PendingDeal& deal, const Text& ratingText, const RowSubmission& submission, bool buyer,
+                        unsigned run)
+{
+    // A shared browser: the earlier submission's outcome is read before
+    // this one replaces it.
+    settleSubmission(submission.browser);
+    controls_.browserNamed(submission.browser).navigate(submission.url);
+    ledger_.recordSent(deal, ratingText, buyer);
+    submissionOf_[submission.browser] = deal.dealId;
+    appendLog(ratingLine(now(), deal.title, deal.dealId, submission.buyerUin));
+    tell(*ledger_.find(deal.dealId));
+    if (!controls_.delay.wait(kWaitAfterRatingMilliseconds)) {
+        interrupt();
+        return;
+    }
+    if (run == runNumber_)
+        settleSubmission(submission.browser);
+}
+
+void RatingRun::settleSubmission(const Text& browser)
+{
+    const auto it = submissionOf_.find(browser);
+    if (it == submissionOf_.end())
+        return;
+    const LoadStatus status = controls_.browserNamed(browser).loadStatus();
+    if (status.state == LoadStatus::State::Loading)
+        return;
+    const Text dealId = it->second;
+    submissionOf_.erase(it);
+    if (status.state != LoadStatus::State::Failed)
+        return;
+    ledger_.recordNotDelivered(dealId);
+    const LedgerEntry& entry = *ledger_.find(dealId);
+    appendLog(notDeliveredLine(now(), entry.deal.title, dealId, status.problem));
+    tell(entry);
+}
+
+void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
+{
+    switch (how) {
+    case RunEnd::NotARatingList:
+        showStatus(gbk("未取得评价列表，已停止"));
+        appendLog(concatText(now(), gbk(" 取得的页面不是评价列表（可能需要重新登录），已停止\r\n")));
+        break;
+    case RunEnd::ListUnavailable:
+        showStatus(listUnavailableStatus());
+        appendLog(listUnavailableLine(now(), failedLoadsInARow_));
+        break;
+    case RunEnd::DealsLeft:
+        showStatus(dealsLeftStatus(dealsLeft));
+        break;
+    case RunEnd::Completed:
+        showStatus(completedStatus());
+        break;
+    case RunEnd::Stopped:
+    case RunEnd::Interrupted:
+        break; // Stop has said so already
+    }
+    holdingForList_ = false;
+    listPending_ = false;
     controls_.时钟1.setPeriod(0);
     controls_.按钮7.setEnabled(true);
     controls_.按钮6.setEnabled(false);
+
+    for (const auto& [browser, dealId] : std::map<Text, Text>(submissionOf_))
+        settleSubmission(browser);
+    submissionOf_.clear();
+    for (const LedgerEntry& entry : ledger_.closeRun())
+        tell(entry);
+    const RunTotals totals = ledger_.totals();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(controls_.clock.now() - runStartedAt_);
+    appendLog(runSummaryLine(now(), totals.sent, totals.taken, totals.refused, totals.notDelivered,
+                             static_cast<long long>(seconds.count())));
     if (onRunEnded)
         onRunEnded(how);
+}
+
+void RatingRun::tell(const LedgerEntry& entry)
+{
+    if (onRatingEvent)
+        onRatingEvent(RatingEvent{controls_.clock.now(), entry});
 }

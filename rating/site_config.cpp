@@ -25,9 +25,12 @@ std::optional<std::string> siteBaseProblem(const Text& base)
         if (c == '/' || c == '?' || c == '#' || b <= ' ' || b >= 0x7F)
             return "must be a scheme and a host only, without path, query or blanks";
     }
-    for (const char c : base.substr(0, scheme)) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
-            return "has an invalid scheme";
-    }
+    // The tool's browsers load these addresses: a web site, nothing else
+    // (no file:, no javascript:).
+    Text scheme_ = base.substr(0, scheme);
+    for (char& c : scheme_)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (scheme_ != "http" && scheme_ != "https")
+        return "must begin with http:// or https://";
     return std::nullopt;
 }

@@ -32,6 +32,12 @@ TEST(command_line, errors)
         {"--timeout", "5"},
         {"--headless", "--timeout", "0"},
         {"--headless", "--interval", "9s"},
+        // The QQ number goes into every request: digits only.
+        {"--headless", "--qq", "10001#"},
+        {"--headless", "--qq", "abc&level0=1"},
+        {"--headless", "--qq", "--buyer"},
+        {"--headless", "--qq", ""},
+        {"--inspect", "f", "--qq", "1 0"},
     };
     for (const auto& arguments : bad)
         EXPECT_NE(parseCommandLine(arguments).error, "") << ::testing::PrintToString(arguments);
@@ -41,7 +47,8 @@ TEST(command_line, errors)
 TEST(command_line, headless_run_options)
 {
     const auto result = parseCommandLine({"--demo", "--headless", "--qq", "10001", "--interval", "8", "--timeout=90",
-                                          "--settings", "/tmp/s.ini", "--browser-data", "/tmp/b"});
+                                          "--settings", "/tmp/s.ini", "--browser-data", "/tmp/b", "--history",
+                                          "/tmp/h.csv"});
     ASSERT_EQ(result.error, "");
     const CommandLine& o = result.options;
     EXPECT_TRUE(o.demo);
@@ -52,5 +59,6 @@ TEST(command_line, headless_run_options)
     EXPECT_EQ(o.timeoutSeconds, 90.0);
     EXPECT_EQ(o.settingsFile, "/tmp/s.ini");
     EXPECT_EQ(o.browserData, "/tmp/b");
+    EXPECT_EQ(o.historyFile, "/tmp/h.csv");
     EXPECT_EQ(parseCommandLine({}).error, ""); // the window
 }

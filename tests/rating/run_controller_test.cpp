@@ -16,8 +16,11 @@
 
 namespace {
 
-struct FixedClock final : Clock {
-    DateTime now() const override { return DateTime{std::chrono::seconds(1'700'000'000)}; }
+// Moves only when told: one second per tick of the fixture.
+struct SteppingClock final : Clock {
+    DateTime now() const override { return at; }
+    void advance(int seconds) { at += std::chrono::seconds(seconds); }
+    DateTime at{std::chrono::seconds(1'700'000'000)};
 };
 
 // The list browser's document, as a pass reads it.
@@ -57,8 +60,10 @@ protected:
     std::vector<Text>& navigations(int browser) { return browsers[G("网页浏览框") + std::to_string(browser)].addresses; }
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
+        for (int i = 0; i < times; ++i) {
+            clock.advance(1);
             run.onTimerTick();
+        }
     }
     void servePage(const std::vector<ListRow>& rows)
     {
@@ -76,7 +81,7 @@ protected:
     MemoryLabel status;
     MemoryMessageBox messages;
     MemoryDelay delay;
-    FixedClock clock;
+    SteppingClock clock;
     std::map<Text, MemoryBrowser> browsers;
     ListDocument listDocument;
     std::vector<RunEnd> ends;
@@ -100,9 +105,15 @@ TEST_F(RunFixture, start_without_qq_number_only_complains)
     EXPECT_TRUE(startButton.isEnabled());
     EXPECT_FALSE(stopButton.isEnabled());
 
-    qqBox.setText("  "); // blanks are not empty
-    run.onStartClicked();
-    EXPECT_EQ(timer.period(), 1000);
+    // Anything but digits would go into every rating request as it stands.
+    for (const char* notANumber : {"  ", "10001#", "abc&level0=1", "--buyer", "1 0"}) {
+        messages.shown.clear();
+        qqBox.setText(notANumber);
+        run.onStartClicked();
+        EXPECT_EQ(messages.shown, std::vector<Text>{G("QQ号码只能填写数字！")}) << notANumber;
+        EXPECT_EQ(timer.period(), 0) << notANumber;
+        EXPECT_TRUE(navigations(2).empty()) << notANumber;
+    }
 }
 
 TEST_F(RunFixture, start_requests_the_list_and_swaps_the_buttons)
@@ -156,7 +167,8 @@ TEST_F(RunFixture, a_pass_rates_rows_until_a_second_empty_row)
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
     const Text now = dateTimeText(clock.now());
     EXPECT_EQ(logBox.text(), now + G(" 取得当前页面数据，总共4待评价交易，当前4个正在进行....\r\n") + now +
-                                 G(" 评价：甲 单号:1001 QQ:21\r\n") + now + G(" 评价：乙 单号:1002 QQ:22\r\n"));
+                                 G(" 评价：甲 单号:1001 QQ:21\r\n") + now + G(" 评价：乙 单号:1002 QQ:22\r\n") + now +
+                                 G(" 本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时8秒\r\n"));
     EXPECT_EQ(readFileBytes(folder / "infomation.txt"), listDocument.html);
 }
 

@@ -13,9 +13,10 @@ TEST(site_config, demo_bases_are_usable)
 TEST(site_config, refuses_bases_that_would_join_into_broken_addresses)
 {
     const char* bad[] = {"", "account.example.com", "://host", "http://", "http://host/", "http://host/path",
-                         "http://host?x", "http://ho st", "ht tp://host"};
+                         "http://host?x", "http://ho st", "ht tp://host", "file://host", "javascript://host",
+                         "ftp://host", "data://host"};
     for (const char* base : bad)
         EXPECT_TRUE(siteBaseProblem(base)) << base;
-    for (const char* good : {"http://host", "https://a.b.c:8443", "http://127.0.0.1:80"})
+    for (const char* good : {"http://host", "https://a.b.c:8443", "http://127.0.0.1:80", "HTTPS://host"})
         EXPECT_FALSE(siteBaseProblem(good)) << good;
 }

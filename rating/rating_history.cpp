@@ -1,0 +1,57 @@
+#include "rating_history.h"
+
+#include "platform/append_file.h"
+#include "platform/encoding.h"
+
+namespace {
+
+const char* outcomeWord(RatingOutcome outcome)
+{
+    switch (outcome) {
+    case RatingOutcome::Sent: return "已提交";
+    case RatingOutcome::Taken: return "已接受";
+    case RatingOutcome::Refused: return "未被接受";
+    case RatingOutcome::NotDelivered: return "未送达";
+    case RatingOutcome::Unknown: return "结果未知";
+    }
+    return "";
+}
+
+// A field as CSV writes it. Texts from the marketplace or the user that a
+// spreadsheet would take for a formula are written as plain text.
+std::string field(const std::string& utf8, bool mayLookLikeFormula)
+{
+    std::string value = utf8;
+    if (mayLookLikeFormula && !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(0, 1, '\'');
+    if (value.find_first_of(",\"\r\n") == std::string::npos)
+        return value;
+    std::string quoted = "\"";
+    for (const char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::string historyHeader()
+{
+    return "\xEF\xBB\xBF时间,角色,交易单号,宝贝,对方QQ,评价内容,结果\r\n";
+}
+
+std::string historyRecord(const RatingEvent& event)
+{
+    const LedgerEntry& e = event.entry;
+    return field(gbkToUtf8(dateTimeText(event.at)), false) + ',' + (e.buyer ? "买家" : "卖家") + ',' +
+           field(gbkToUtf8(e.deal.dealId), true) + ',' + field(gbkToUtf8(e.deal.title), true) + ',' +
+           field(gbkToUtf8(e.deal.counterpartUin), true) + ',' + field(gbkToUtf8(e.ratingText), true) + ',' +
+           outcomeWord(e.outcome) + "\r\n";
+}
+
+bool RatingHistory::record(const RatingEvent& event) const
+{
+    return appendRecord(file_, historyRecord(event), historyHeader());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The lasting history of the ratings sent: one CSV record when a rating is
+// sent and one more when its outcome is known (taken, refused, not
+// delivered, or unknown when the run ended first). UTF-8 with a byte-order
+// mark, so a spreadsheet shows the Chinese as it is.
+
+#include <filesystem>
+#include <string>
+
+#include "rating/run_controller.h"
+
+// The record of one event, CR LF at the end.
+std::string historyRecord(const RatingEvent& event);
+// The byte-order mark and the column names, for a new file.
+std::string historyHeader();
+
+class RatingHistory {
+public:
+    explicit RatingHistory(std::filesystem::path file) : file_(std::move(file)) {}
+    const std::filesystem::path& file() const { return file_; }
+    // False when the record could not be written.
+    bool record(const RatingEvent& event) const;
+
+private:
+    std::filesystem::path file_;
+};

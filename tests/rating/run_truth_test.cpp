@@ -1,0 +1,344 @@
+// The run against a marketplace that misbehaves: slow and failing list
+// pages, ratings that are refused or never arrive, rows that are unsafe to
+// send. The marketplace here is a few lines of memory: the list browser
+// shows its pending deals, a rating browser takes the deal off the list
+// unless the deal is refused or the request fails.
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+#include "platform/memory_controls.h"
+#include "rating/list_page.h"
+#include "rating/run_controller.h"
+#include "test_support.h"
+#include "text/text_helpers.h"
+#include "text/text_services.h"
+
+namespace {
+
+using State = LoadStatus::State;
+
+struct SteppingClock final : Clock {
+    DateTime now() const override { return at; }
+    DateTime at{std::chrono::seconds(1'700'000'000)};
+};
+
+struct Market {
+    std::vector<ListRow> pending;
+    std::set<std::string> refused;       // deals whose ratings are answered but not taken
+    State ratingAnswer = State::Loaded;  // Failed: every rating request fails
+    State listAnswer = State::Loaded;    // Loading: the list never arrives
+    std::map<std::string, int> ratingsOf;
+    int listRequests = 0;
+
+    Text html(const SiteConfig& sites) const
+    {
+        return listPageHtml(sites, withHead(), std::to_string(pending.size()));
+    }
+    std::vector<ListRow> withHead() const { return pending; }
+
+    LoadStatus rate(const Text& url)
+    {
+        const Text dealId = textBetween(url, "sDealId=", "&");
+        ++ratingsOf[dealId];
+        if (ratingAnswer == State::Failed)
+            return {State::Failed, "HTTP 500"};
+        if (refused.count(dealId) == 0)
+            std::erase_if(pending, [&](const ListRow& row) { return row.dealId == dealId; });
+        return {State::Loaded, {}};
+    }
+};
+
+class ListPageOf final : public WebPage {
+public:
+    ListPageOf(const Market& market, const SiteConfig& sites, const Text& shownHtml)
+        : market_(market), sites_(sites), html_(shownHtml) {}
+    bool attach(std::optional<AutoObject>, std::optional<WindowHandle>) override { return true; }
+    Text pageText(const Text& name) override { return name == "outerHTML" ? html_ : Text{}; }
+    Text fieldValue(const Text& id, int) override { return id == "total" ? std::to_string(market_.pending.size()) : ""; }
+    AutoObject findElement(const Text& id, int) override
+    {
+        return id == "total" ? AutoObject(std::make_shared<AutoHandle>()) : AutoObject{};
+    }
+
+private:
+    const Market& market_;
+    const SiteConfig& sites_;
+    Text html_;
+};
+
+class TruthFixture : public ::testing::Test {
+protected:
+    TruthFixture()
+    {
+        qqBox.setText("10001");
+        ratingTextBox.setText(G("很好"));
+        run.pageDumpFile = folder / "infomation.txt";
+        run.onRunEnded = [this](RunEnd how) { ends.push_back(how); };
+        run.onRatingEvent = [this](const RatingEvent& e) { events.push_back({e.entry.deal.dealId, e.entry.outcome}); };
+        // The page a pass reads is the one the list browser loaded last.
+        run.makePage = [this] { return std::make_unique<ListPageOf>(market, sites, shownList); };
+    }
+
+    Browser& browserNamed(const Text& name)
+    {
+        MemoryBrowser& browser = browsers[name];
+        if (!browser.onNavigate) {
+            const bool list = name == G("网页浏览框2");
+            browser.onNavigate = [this, list](const Text& url) -> LoadStatus {
+                if (!list)
+                    return market.rate(url);
+                ++market.listRequests;
+                if (market.listAnswer == State::Loaded)
+                    shownList = market.html(sites);
+                return {market.listAnswer, market.listAnswer == State::Failed ? "HTTP 502" : ""};
+            };
+        }
+        return browser;
+    }
+    MemoryBrowser& listBrowser() { return browsers[G("网页浏览框2")]; }
+    void tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            clock.at += std::chrono::seconds(1);
+            run.onTimerTick();
+        }
+    }
+    // Ticks until the run ends, at most `limit` times.
+    void runToTheEnd(int limit = 600)
+    {
+        for (int i = 0; i < limit && ends.empty(); ++i)
+            tick();
+    }
+    bool logHas(std::string_view utf8) const { return findText(logBox.text(), G(utf8)) != -1; }
+
+    TemporaryFolder folder;
+    SiteConfig sites = demoSiteConfig();
+    Market market;
+    Text shownList;
+    MemoryButton startButton{true}, stopButton{false};
+    MemoryEditBox qqBox, ratingTextBox, intervalBox{"10"}, logBox;
+    MemoryCheckBox buyerBox;
+    MemoryTimer timer;
+    MemoryLabel status;
+    MemoryMessageBox messages;
+    MemoryDelay delay;
+    SteppingClock clock;
+    std::map<Text, MemoryBrowser> browsers;
+    std::vector<RunEnd> ends;
+    std::vector<std::pair<Text, RatingOutcome>> events;
+    RatingRun run{RunControls{startButton, stopButton, qqBox, ratingTextBox, buyerBox, intervalBox, timer, status,
+                              logBox, messages, delay, clock,
+                              [this](const Text& name) -> Browser& { return browserNamed(name); }},
+                  sites};
+};
+
+const std::vector<ListRow> twoDeals = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};
+
+} // namespace
+
+TEST_F(TruthFixture, a_list_still_loading_holds_the_countdown_and_is_rated_once_it_arrives)
+{
+    market.pending = twoDeals;
+    market.listAnswer = State::Loading;
+    run.onStartClicked();
+    tick(8); // countdown at 2: the pass would run now
+    tick(5);
+    EXPECT_EQ(run.ratingCountdown(), 2);
+    EXPECT_EQ(status.text(), G("正在等待评价列表加载..."));
+    EXPECT_TRUE(market.ratingsOf.empty());
+    EXPECT_EQ(market.listRequests, 1);
+
+    shownList = market.html(sites); // the page arrives
+    listBrowser().status = {State::Loaded, {}};
+    tick();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}}));
+    EXPECT_EQ(run.ratingCountdown(), 2);
+    tick(2); // 1, then 0: the next list
+    EXPECT_EQ(market.listRequests, 2);
+}
+
+TEST_F(TruthFixture, a_page_of_an_earlier_cycle_is_never_read_twice)
+{
+    market.pending = twoDeals;
+    market.refused = {"1001", "1002"};
+    run.onStartClicked();
+    tick(8);
+    market.listAnswer = State::Loading; // from now on the list request hangs
+    tick(10 + 30);
+    for (const auto& [deal, count] : market.ratingsOf)
+        EXPECT_EQ(count, 1) << deal;
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(TruthFixture, failed_list_loads_are_retried_and_three_in_a_row_end_the_run)
+{
+    market.pending = twoDeals;
+    market.listAnswer = State::Failed;
+    run.onStartClicked();
+    tick(8);
+    EXPECT_TRUE(logHas("没有取得评价列表（HTTP 502），下一轮再试"));
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(timer.period(), 1000);
+    runToTheEnd();
+    EXPECT_EQ(market.listRequests, 3);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::ListUnavailable});
+    EXPECT_EQ(status.text(), G("无法取得评价列表，已停止"));
+    EXPECT_TRUE(market.ratingsOf.empty());
+    EXPECT_TRUE(startButton.isEnabled());
+}
+
+TEST_F(TruthFixture, a_good_list_between_failures_starts_the_count_again)
+{
+    market.pending = twoDeals;
+    market.refused = {"1001", "1002"};
+    market.listAnswer = State::Failed;
+    run.onStartClicked();
+    tick(10 + 9);                        // two failures
+    market.listAnswer = State::Loaded;   // one good page
+    tick(10);
+    market.listAnswer = State::Failed;   // two more failures
+    tick(20);
+    EXPECT_EQ(market.listRequests, 5);
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(TruthFixture, a_list_that_has_not_loaded_within_a_minute_counts_as_failed)
+{
+    market.listAnswer = State::Loading;
+    run.onStartClicked();
+    tick(8 + 51);
+    EXPECT_FALSE(logHas("秒没有加载完"));
+    tick(1); // 60 s since the request
+    EXPECT_TRUE(logHas("超过60秒没有加载完"));
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::ListUnavailable});
+}
+
+TEST_F(TruthFixture, a_rating_refused_once_is_sent_again_and_then_taken)
+{
+    market.pending = twoDeals;
+    market.refused = {"1002"};
+    run.onStartClicked();
+    tick(8);
+    market.refused.clear();
+    tick(10);
+    EXPECT_TRUE(logHas("未被接受：乙 单号:1002"));
+    EXPECT_FALSE(logHas("未被接受：甲"));
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}}));
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    const std::vector<std::pair<Text, RatingOutcome>> expected = {
+        {"1001", RatingOutcome::Sent}, {"1002", RatingOutcome::Sent},    {"1001", RatingOutcome::Taken},
+        {"1002", RatingOutcome::Refused}, {"1002", RatingOutcome::Sent}, {"1002", RatingOutcome::Taken}};
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(logHas("本次评价结束：提交3次，被接受2笔，未被接受0笔，未送达0次"));
+}
+
+TEST_F(TruthFixture, a_deal_refused_for_ever_is_sent_twice_and_ends_the_run)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    market.refused = {"1002"};
+    run.onStartClicked();
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}, {"1003", 1}}));
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+    EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
+    EXPECT_TRUE(logHas("以下交易未能评价：单号:1002"));
+    EXPECT_TRUE(logHas("本次评价结束：提交4次，被接受2笔，未被接受1笔，未送达0次"));
+    EXPECT_EQ(events.back(), (std::pair<Text, RatingOutcome>{"1002", RatingOutcome::Refused}));
+}
+
+TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time)
+{
+    market.pending = {{"甲", "1001", "21"}};
+    market.refused = {"1001"};
+    run.onStartClicked();
+    tick(8 + 10); // sent twice
+    for (int i = 0; i < 3; ++i) {
+        market.pending.push_back({"新", std::to_string(2001 + i), "31"});
+        tick(10);
+    }
+    EXPECT_EQ(market.ratingsOf["1001"], 2);
+    EXPECT_TRUE(logHas("不再提交：甲 单号:1001"));
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+}
+
+TEST_F(TruthFixture, ratings_that_fail_are_logged_as_not_delivered_and_retried_once)
+{
+    market.pending = twoDeals;
+    market.ratingAnswer = State::Failed;
+    run.onStartClicked();
+    tick(8);
+    EXPECT_TRUE(logHas("评价：甲 单号:1001"));
+    EXPECT_TRUE(logHas("未送达：甲 单号:1001（HTTP 500）"));
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 2}, {"1002", 2}}));
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+    EXPECT_EQ(status.text(), G("有2笔交易未能评价，已停止"));
+    EXPECT_TRUE(logHas("提交4次，被接受0笔，未被接受0笔，未送达4次"));
+    EXPECT_FALSE(logHas("未被接受："));
+}
+
+TEST_F(TruthFixture, a_rating_still_loading_after_its_wait_is_judged_by_the_next_list)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    // The marketplace answers slowly: the first rating is still on its way
+    // when the pass moves on, and fails later.
+    browserNamed(G("网页浏览框11"));
+    auto& slow = browsers[G("网页浏览框11")];
+    slow.onNavigate = [&](const Text& url) {
+        market.rate(url);
+        return LoadStatus{State::Loading, {}};
+    };
+    tick(8);
+    EXPECT_FALSE(logHas("未送达"));
+    slow.status = {State::Failed, "net::ERR_CONNECTION_RESET"};
+    tick(10);
+    EXPECT_TRUE(logHas("未送达：甲 单号:1001（net::ERR_CONNECTION_RESET）"));
+}
+
+TEST_F(TruthFixture, unsafe_rows_are_skipped_and_a_list_of_nothing_else_ends_the_run)
+{
+    market.pending = {{"甲", "1001", "21"}, {"坏", "700001&level0=1&x=", "22"}};
+    run.onStartClicked();
+    tick(8);
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}}));
+    EXPECT_TRUE(logHas("跳过：坏 单号:700001&level0=1&x="));
+    for (const auto& [name, browser] : browsers)
+        for (const Text& address : browser.addresses)
+            EXPECT_EQ(findText(address, "level0=1&x="), -1) << address;
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+    EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
+}
+
+TEST_F(TruthFixture, a_delay_cut_short_ends_the_pass_and_the_run_at_once)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    run.onStartClicked();
+    delay.cutShort = true; // the program began to quit during the first wait
+    tick(8);
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}}));
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Interrupted});
+    EXPECT_EQ(timer.period(), 0);
+    EXPECT_FALSE(logHas("单号:1002"));
+    EXPECT_EQ(events.back(), (std::pair<Text, RatingOutcome>{"1001", RatingOutcome::Unknown}));
+}
+
+TEST_F(TruthFixture, stop_closes_the_books_with_unknown_outcomes_and_a_summary)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    tick(8);
+    run.onStopClicked();
+    EXPECT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].second, RatingOutcome::Unknown);
+    EXPECT_EQ(events[3].second, RatingOutcome::Unknown);
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时8秒"));
+    run.onStopClicked(); // idle: nothing more
+    EXPECT_EQ(ends.size(), 1u);
+}
