@@ -67,29 +67,77 @@ QByteArray faultsJson(const DemoFaults& faults)
 {
     return QJsonDocument(QJsonObject{{"listDelayMs", faults.listDelayMs},
                                      {"listError", faults.listError},
-                                     {"sessionExpired", faults.sessionExpired}})
+                                     {"sessionExpired", faults.sessionExpired},
+                                     {"listStallMs", faults.listStallMs},
+                                     {"listHang", faults.listHang},
+                                     {"ratingError", faults.ratingError},
+                                     {"refuseAll", faults.refuseAll},
+                                     {"refuseDeal", unicode(faults.refuseDeal)},
+                                     {"ratingsPerMinute", faults.ratingsPerMinute},
+                                     {"markupTitle", faults.markupTitle}})
         .toJson();
 }
+
+QByteArray refusedJson(const std::vector<RefusedRating>& refused)
+{
+    QJsonArray array;
+    for (const RefusedRating& r : refused)
+        array.append(QJsonObject{{"dealId", unicode(r.dealId)},
+                                 {"reason", QString::fromStdString(r.reason)},
+                                 {"at", r.at.toString(Qt::ISODateWithMs)}});
+    return QJsonDocument(QJsonObject{{"refused", array}}).toJson();
+}
+
+namespace {
+
+// A small whole number from the query, or -1.
+int smallNumber(const std::optional<Text>& text, int limit)
+{
+    const Text value = text.value_or(Text{});
+    const bool digits = !value.empty() && value.size() <= 5 && value.find_first_not_of("0123456789") == Text::npos;
+    const int number = digits ? std::stoi(value) : -1;
+    return number > limit ? -1 : number;
+}
+
+} // namespace
 
 FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
 {
     DemoFaults faults = formValue(query, "clear") == Text("1") ? DemoFaults{} : current;
-    const bool slow = formValue(query, "list") == Text("slow");
+    const Text list = formValue(query, "list").value_or(Text{});
+    const bool timed = list == "slow" || list == "stall";
     for (const auto& [name, value] : query) {
-        if ((name == "clear" && value == "1") || (name == "ms" && slow))
+        if ((name == "clear" && value == "1") || (name == "ms" && timed))
             continue;
-        if (name == "list" && value == "slow") {
-            const Text ms = formValue(query, "ms").value_or(Text{});
-            const bool digits = !ms.empty() && ms.size() <= 5 && ms.find_first_not_of("0123456789") == Text::npos;
-            const int delay = digits ? std::stoi(ms) : -1;
-            if (delay < 0 || delay > kMaxListDelayMs)
-                return {current, "list=slow needs ms=0.." + std::to_string(kMaxListDelayMs)};
-            faults.listDelayMs = delay;
+        if (name == "list" && (value == "slow" || value == "stall")) {
+            const int ms = smallNumber(formValue(query, "ms"), kMaxListDelayMs);
+            if (ms < 0)
+                return {current, "list=" + value + " needs ms=0.." + std::to_string(kMaxListDelayMs)};
+            (value == "slow" ? faults.listDelayMs : faults.listStallMs) = ms;
+        } else if (name == "list" && value == "hang") {
+            faults.listHang = true;
+        } else if (name == "rating" && value == "error") {
+            faults.ratingError = true;
+        } else if (name == "rating" && value == "refuse") {
+            faults.refuseAll = true;
+        } else if (name == "rating" && value == "normal") {
+            faults.ratingError = faults.refuseAll = false;
+            faults.refuseDeal.clear();
+            faults.ratingsPerMinute = 0;
+        } else if (name == "refuse" && !value.empty()) {
+            faults.refuseDeal = value;
+        } else if (name == "perMinute") {
+            const int limit = smallNumber(value, 10000);
+            if (limit < 0)
+                return {current, "perMinute needs a whole number"};
+            faults.ratingsPerMinute = limit;
+        } else if (name == "title" && (value == "markup" || value == "plain")) {
+            faults.markupTitle = value == "markup";
         } else if (name == "list" && value == "error") {
             faults.listError = true;
         } else if (name == "list" && value == "normal") {
-            faults.listDelayMs = 0;
-            faults.listError = false;
+            faults.listDelayMs = faults.listStallMs = 0;
+            faults.listError = faults.listHang = false;
         } else if (name == "session" && (value == "expired" || value == "valid")) {
             faults.sessionExpired = value == "expired";
         } else {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo/deal_book.h"
 #include "demo/form_fields.h"
@@ -20,9 +21,15 @@ QByteArray pendingJson(const DealBook& book);
 
 QByteArray faultsJson(const DemoFaults& faults);
 
-// `current` changed by the query's words: "list=slow&ms=N", "list=error",
-// "list=normal", "session=expired", "session=valid", "clear=1" (applied
-// first). The problem in words when the query holds anything else.
+// {"refused": [{"dealId", "reason" ("refused"|"rate-limit"|"error"), "at"}, ...]}
+QByteArray refusedJson(const std::vector<RefusedRating>& refused);
+
+// `current` changed by the query's words: "list=slow&ms=N",
+// "list=stall&ms=N", "list=hang", "list=error", "list=normal",
+// "rating=error", "rating=refuse", "refuse=DEALID", "perMinute=N",
+// "rating=normal", "title=markup", "title=plain", "session=expired",
+// "session=valid", "clear=1" (applied first). The problem in words when the
+// query holds anything else.
 struct FaultChange {
     DemoFaults faults;
     std::string problem;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char kSessionCookie[] = "demo_session";
+constexpr char kMarkupMark[] = "@@markup@@";
 
 using Method = QHttpServerRequest::Method;
 
@@ -90,6 +91,8 @@ void DemoMarketplace::reset()
 {
     book_.replaceDeals(demoSeedDeals());
     faults_ = {};
+    refused_.clear();
+    takenAt_.clear();
 }
 
 void DemoMarketplace::setDeals(std::vector<DemoDeal> deals)
@@ -146,6 +149,11 @@ HttpExchangeAnswer DemoMarketplace::signIn(const HttpExchangeRequest& request)
     if (!signedIn(request)) {
         const QByteArray token = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         sessions_.insert(token);
+        sessionOrder_.push_back(token);
+        while (sessions_.size() > kMaxSessions) {
+            sessions_.erase(sessionOrder_.front());
+            sessionOrder_.pop_front();
+        }
         // Host-only (no Domain): the account site alone reads the session.
         page.headers.append({"Set-Cookie", QByteArray(kSessionCookie) + "=" + token + "; Path=/; HttpOnly"});
     }
@@ -165,10 +173,33 @@ HttpExchangeAnswer DemoMarketplace::ratingList(const HttpExchangeRequest& reques
             return gbkPage(400, messagePage("参数错误", gbk("请求的参数有误。")));
         const RatingRole role = type == "0" ? RatingRole::Buyer : RatingRole::Seller;
         const int index = pageIndex.empty() ? 0 : std::stoi(pageIndex);
-        return gbkPage(200, ratingListPage(sites(), book_.userUin(), role, index, book_.pending(role)));
+        HttpExchangeAnswer list = gbkPage(200, ratingListPage(sites(), book_.userUin(), role, index, listedDeals(role)));
+        if (faults_.markupTitle)
+            list.body.replace(kMarkupMark, QByteArray::fromStdString(concatText(
+                                               "</a><div><a href=\"", sites().accountBase,
+                                               gbk("/cgi-bin/rate?sDealID=700001&level0=1&x=\">评价</a></div><a>"))));
+        if (faults_.listStallMs > 0) {
+            // Cut in the middle of the second row, after its title.
+            qsizetype at = list.body.indexOf("class=\"tdSide\"");
+            at = at < 0 ? -1 : list.body.indexOf("class=\"tdSide\"", at + 1);
+            list.stallAtByte = at < 0 ? list.body.size() / 2 : at + 40;
+            list.stallMs = faults_.listStallMs;
+        }
+        return list;
     }();
     page.delayMs = faults_.listDelayMs;
+    page.neverAnswered = faults_.listHang;
     return page;
+}
+
+std::vector<DemoDeal> DemoMarketplace::listedDeals(RatingRole role) const
+{
+    std::vector<DemoDeal> deals = book_.pending(role);
+    // A careless site writes a seller's title into the page as it is: the
+    // mark is replaced by markup once the page is written.
+    if (faults_.markupTitle && !deals.empty())
+        deals.front().title += kMarkupMark;
+    return deals;
 }
 
 HttpExchangeAnswer DemoMarketplace::dealRatingPage(const HttpExchangeRequest& request) const
@@ -186,10 +217,35 @@ HttpExchangeAnswer DemoMarketplace::recordRating(const RatingVerdict& verdict)
 {
     if (!verdict.accepted())
         return gbkPage(400, ratingRefusedPage(sites(), verdict.problem));
+    const QDateTime now = QDateTime::currentDateTime();
+    if (const std::string fault = ratingFault(verdict.record.dealId); !fault.empty()) {
+        refused_.push_back({verdict.record.dealId, fault, now});
+        if (fault == "error")
+            return gbkPage(500, messagePage("系统繁忙", gbk("系统繁忙，请稍后再试。")));
+        // Refused the way many sites refuse: a page that says so, status 200.
+        return gbkPage(200, ratingRefusedPage(sites(), gbk(fault == "rate-limit" ? "评价太频繁，请稍后再试"
+                                                                                 : "这笔交易暂时不能评价")));
+    }
     RatingRecord record = verdict.record;
-    record.at = QDateTime::currentDateTime();
+    record.at = now;
     book_.record(record);
+    takenAt_.push_back(now);
     return gbkPage(200, ratingAcceptedPage(sites(), record));
+}
+
+std::string DemoMarketplace::ratingFault(const Text& dealId)
+{
+    if (faults_.ratingError)
+        return "error";
+    if (faults_.refuseAll || (!faults_.refuseDeal.empty() && faults_.refuseDeal == dealId))
+        return "refused";
+    if (faults_.ratingsPerMinute > 0) {
+        const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+        std::erase_if(takenAt_, [&](const QDateTime& at) { return at < minuteAgo; });
+        if (static_cast<int>(takenAt_.size()) >= faults_.ratingsPerMinute)
+            return "rate-limit";
+    }
+    return {};
 }
 
 HttpExchangeAnswer DemoMarketplace::shopSite(const HttpExchangeRequest& request) const
@@ -219,6 +275,10 @@ HttpExchangeAnswer DemoMarketplace::controlRequest(const HttpExchangeRequest& re
         return json(200, recordsJson(book_));
     if (request.path == "/demo/pending")
         return json(200, pendingJson(book_));
+    if (request.path == "/demo/refused")
+        return json(200, refusedJson(refused_));
+    if (!testControl_)
+        return gbkPage(403, messagePage("不允许", gbk("演示集市的控制请求只在测试中开放。")));
     if (request.path == "/demo/reset") {
         reset();
         return json(200, faultsJson(faults_));

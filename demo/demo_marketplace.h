@@ -12,10 +12,13 @@
 //   /cgi-bin/rate?sDealID=             one deal's rating page and form
 //   /cgi-bin/evalrate/submit           (POST) that form
 //   /demo/records, /demo/pending       JSON (UTF-8)
-//   /demo/fault?..., /demo/reset       faults (see changeFaults), seed again
+//   /demo/refused                      JSON: the ratings it did not take
+//   /demo/fault?..., /demo/reset       faults (see changeFaults), seed again;
+//                                      only once allowTestControl(true)
 // Shop site: /, /item?id=, /cgi-bin/user_info?uin=. Chat site: /pa (an image).
 
 #include <QObject>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,6 +44,8 @@ public:
     // (asked for: refused; drawn: drawn again): the chat link's marker ":17"
     // would be found in the site base itself.
     std::optional<quint16> start(quint16 port = 0);
+    // Sessions signed in so far, at most kMaxSessions (the oldest go first).
+    std::size_t sessionCount() const { return sessions_.size(); }
     quint16 port() const { return port_; }
     // The three site bases at the bound port.
     SiteConfig sites() const;
@@ -55,6 +60,14 @@ public:
 
     void setFaults(const DemoFaults& faults) { faults_ = faults; }
     const DemoFaults& faults() const { return faults_; }
+    // The ratings that came and were not taken, in order.
+    const std::vector<RefusedRating>& refused() const { return refused_; }
+
+    // The state-changing control requests answer only when a test allows
+    // them: a visitor of a demo run cannot change or reset it.
+    void allowTestControl(bool allowed) { testControl_ = allowed; }
+
+    static constexpr std::size_t kMaxSessions = 256;
 
 private:
     HttpExchangeAnswer answer(const HttpExchangeRequest& request);
@@ -66,10 +79,17 @@ private:
     HttpExchangeAnswer dealRatingPage(const HttpExchangeRequest& request) const;
     HttpExchangeAnswer recordRating(const RatingVerdict& verdict);
     bool signedIn(const HttpExchangeRequest& request) const;
+    // Why a rating that passed the checks is not taken now; empty: taken.
+    std::string ratingFault(const Text& dealId);
+    std::vector<DemoDeal> listedDeals(RatingRole role) const;
 
     DealBook book_;
     DemoFaults faults_;
+    std::vector<RefusedRating> refused_;
+    std::vector<QDateTime> takenAt_; // for the per-minute limit
+    bool testControl_ = false;
     std::set<QByteArray> sessions_;
+    std::deque<QByteArray> sessionOrder_; // oldest first
     std::unique_ptr<LoopbackHttpServer> server_;
     quint16 port_ = 0;
 };

@@ -43,6 +43,21 @@ struct DemoFaults {
     int listDelayMs = 0;          // the list page is answered this much later
     bool listError = false;       // the list page is a server error page
     bool sessionExpired = false;  // every visitor counts as signed out
+    int listStallMs = 0;          // the list page's body stops this long in the middle of a row
+    bool listHang = false;        // the list request is never answered
+    bool ratingError = false;     // every rating gets a server error page; nothing is recorded
+    bool refuseAll = false;       // every rating is refused (an error page, nothing recorded)
+    Text refuseDeal;              // ratings of this deal are refused
+    int ratingsPerMinute = 0;     // ratings beyond this many in a minute are refused; 0: no limit
+    bool markupTitle = false;     // the first listed deal's title carries a rating link of its own
 
     bool operator==(const DemoFaults&) const = default;
+};
+
+// A rating the marketplace did not take, with why: "refused", "rate-limit"
+// or "error" (a server error page).
+struct RefusedRating {
+    Text dealId;
+    std::string reason;
+    QDateTime at;
 };

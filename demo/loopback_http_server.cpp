@@ -25,17 +25,31 @@ QByteArray hostName(const QByteArray& hostHeader)
     return name.trimmed().toLower();
 }
 
-void writeAnswer(QHttpServerResponder& responder, const HttpExchangeAnswer& answer)
+bool connected(QHttpServerResponder& responder)
 {
     QTcpSocket* socket = responder.socket();
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
+    return socket != nullptr && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void writeAnswer(const std::shared_ptr<QHttpServerResponder>& responder, const HttpExchangeAnswer& answer)
+{
+    if (!connected(*responder))
         return;
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
-    responder.writeHeader("Content-Type", answer.contentType);
-    responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
+    responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    responder->writeHeader("Content-Type", answer.contentType);
+    responder->writeHeader("Content-Length", QByteArray::number(answer.body.size()));
     for (const auto& [name, value] : answer.headers)
-        responder.writeHeader(name, value);
-    responder.writeBody(answer.body);
+        responder->writeHeader(name, value);
+    if (answer.stallAtByte < 0 || answer.stallAtByte >= answer.body.size()) {
+        responder->writeBody(answer.body);
+        return;
+    }
+    responder->writeBody(answer.body.left(answer.stallAtByte));
+    responder->socket()->flush();
+    QTimer::singleShot(answer.stallMs, responder->socket(), [responder, rest = answer.body.mid(answer.stallAtByte)] {
+        if (connected(*responder))
+            responder->writeBody(rest);
+    });
 }
 
 } // namespace
@@ -65,6 +79,12 @@ std::optional<quint16> LoopbackHttpServer::listenOnLoopback(quint16 port, const 
 
 bool LoopbackHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (header(request, "Content-Length").toLongLong() > kMaxBodyBytes || request.body().size() > kMaxBodyBytes) {
+        QHttpServerResponder refused = makeResponder(request, socket);
+        refused.write(QHttpServerResponder::StatusCode::PayloadTooLarge);
+        socket->disconnectFromHost();
+        return true;
+    }
     HttpExchangeRequest exchange;
     exchange.method = request.method();
     exchange.host = hostName(header(request, "Host"));
@@ -74,15 +94,19 @@ bool LoopbackHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSo
     exchange.cookie = header(request, "Cookie");
     HttpExchangeAnswer answer = handler_(exchange);
 
-    QHttpServerResponder responder = makeResponder(request, socket);
+    // The responder may outlive this call; timers go with the connection, so
+    // an answer is never written to a socket that is gone.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (answer.neverAnswered) {
+        // Kept with the connection, answered never.
+        QObject::connect(socket, &QObject::destroyed, [responder] {});
+        return true;
+    }
     if (answer.delayMs <= 0) {
         writeAnswer(responder, answer);
         return true;
     }
-    // The responder outlives this call; the timer goes with the connection,
-    // so an answer is never written to a socket that is gone.
-    auto later = std::make_shared<QHttpServerResponder>(std::move(responder));
-    QTimer::singleShot(answer.delayMs, socket, [later, answer] { writeAnswer(*later, answer); });
+    QTimer::singleShot(answer.delayMs, socket, [responder, answer] { writeAnswer(responder, answer); });
     return true;
 }
 

@@ -27,10 +27,18 @@ struct HttpExchangeAnswer {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // besides type and length
     int delayMs = 0; // answered later, without holding up other requests
+    // The body stops after this many bytes for stallMs, then goes on, as a
+    // slow site's does; -1: no stall.
+    qsizetype stallAtByte = -1;
+    int stallMs = 0;
+    bool neverAnswered = false; // the request hangs until the visitor gives up
 };
 
 class LoopbackHttpServer : public QAbstractHttpServer {
 public:
+    // A larger declared body is refused without being handed on.
+    static constexpr qint64 kMaxBodyBytes = 64 * 1024;
+
     using Handler = std::function<HttpExchangeAnswer(const HttpExchangeRequest&)>;
 
     explicit LoopbackHttpServer(Handler handler, QObject* parent = nullptr);

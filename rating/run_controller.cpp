@@ -132,9 +132,9 @@ void RatingRun::takeListPage()
     } else if (status.state == LoadStatus::State::Failed) {
         listPending_ = false;
         listNotTaken(status.problem);
-    } else if (controls_.clock.now() - listRequestedAt_ >= std::chrono::seconds(kListLoadLimitSeconds)) {
+    } else if (controls_.clock.now() - listRequestedAt_ >= std::chrono::seconds(listLoadLimitSeconds)) {
         listPending_ = false;
-        listNotTaken(concatText(gbk("超过"), integerToText(kListLoadLimitSeconds), gbk("秒没有加载完")));
+        listNotTaken(concatText(gbk("超过"), integerToText(listLoadLimitSeconds), gbk("秒没有加载完")));
     } else {
         holdingForList_ = true;
         showStatus(listLoadingStatus());

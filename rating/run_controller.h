@@ -82,6 +82,9 @@ public:
     // their own.
     std::function<std::unique_ptr<WebPage>()> makePage = [] { return std::make_unique<WebPage>(); };
     std::filesystem::path pageDumpFile = "infomation.txt";
+    // A list page that has not loaded this long after its request counts as
+    // failed.
+    int listLoadLimitSeconds = kListLoadLimitSeconds;
 
 private:
     void takeListPage();

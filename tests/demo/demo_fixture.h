@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(market.start().has_value());
+        market.allowTestControl(true);
         sites = market.sites();
         ASSERT_EQ(visitor.get(sites.accountBase + "/").status, 200);
         ASSERT_FALSE(visitor.sessionCookie().isEmpty());

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "demo/demo_pages.h"
+#include "demo/loopback_http_server.h"
 #include "demo_fixture.h"
 #include "rating/pending_deals.h"
 #include "text/text_helpers.h"
@@ -28,6 +30,15 @@ bool isRatingList(const Text& page)
     return page.find("id=\"total\"") != Text::npos && page.find("<td class=\"tdSide\">") != Text::npos;
 }
 
+DemoFaults listFaults(int delayMs, bool listError, bool sessionExpired)
+{
+    DemoFaults faults;
+    faults.listDelayMs = delayMs;
+    faults.listError = listError;
+    faults.sessionExpired = sessionExpired;
+    return faults;
+}
+
 QJsonObject jsonObject(const HttpReply& reply)
 {
     return QJsonDocument::fromJson(reply.body).object();
@@ -37,7 +48,7 @@ QJsonObject jsonObject(const HttpReply& reply)
 
 TEST_F(demo_faults, an_error_fault_answers_the_list_with_a_server_error_page_until_cleared)
 {
-    market.setFaults({0, true, false});
+    market.setFaults(listFaults(0, true, false));
     const HttpReply failed = visitor.get(listUrl(false));
     EXPECT_EQ(failed.status, 500);
     EXPECT_EQ(failed.contentType, "text/html; charset=gbk");
@@ -52,7 +63,7 @@ TEST_F(demo_faults, an_error_fault_answers_the_list_with_a_server_error_page_unt
 
 TEST_F(demo_faults, an_expired_session_gets_the_login_page_and_no_rating_is_taken)
 {
-    market.setFaults({0, false, true});
+    market.setFaults(listFaults(0, false, true));
     const HttpReply list = visitor.get(listUrl(false));
     EXPECT_EQ(list.status, 200);
     EXPECT_NE(list.utf8().find("请先登录"), std::string::npos);
@@ -74,7 +85,7 @@ TEST_F(demo_faults, an_expired_session_gets_the_login_page_and_no_rating_is_take
 
 TEST_F(demo_faults, a_slow_list_page_comes_later_without_holding_up_other_requests)
 {
-    market.setFaults({2000, false, false});
+    market.setFaults(listFaults(2000, false, false));
     QNetworkReply* slow = visitor.begin(listUrl(false));
     // A rating sent while the list page is still on its way is answered at once.
     EXPECT_EQ(visitor.get(boughtDealRating(sites, "好评")).status, 200);
@@ -93,7 +104,7 @@ TEST(demo_marketplace, a_marketplace_gone_while_a_slow_answer_waits_leaves_the_v
         DemoMarketplace market;
         ASSERT_TRUE(market.start().has_value());
         ASSERT_EQ(visitor.get(market.sites().accountBase + "/").status, 200);
-        market.setFaults({5000, false, false});
+        market.setFaults(listFaults(5000, false, false));
         slow = visitor.begin(buildRatingListUrl(market.sites(), false, 1.0));
         // Let the request reach the server before it goes away.
         QEventLoop loop;
@@ -105,7 +116,7 @@ TEST(demo_marketplace, a_marketplace_gone_while_a_slow_answer_waits_leaves_the_v
 
 TEST_F(demo_control, sets_and_clears_faults_over_http)
 {
-    const DemoFaults all{3000, true, true};
+    const DemoFaults all = listFaults(3000, true, true);
     struct Case {
         DemoFaults before;
         const char* query;
@@ -113,13 +124,13 @@ TEST_F(demo_control, sets_and_clears_faults_over_http)
         DemoFaults after;
     };
     const Case cases[] = {
-        {{}, "list=slow&ms=3000", 200, {3000, false, false}},
-        {{}, "list=error", 200, {0, true, false}},
-        {{}, "session=expired", 200, {0, false, true}},
+        {{}, "list=slow&ms=3000", 200, listFaults(3000, false, false)},
+        {{}, "list=error", 200, listFaults(0, true, false)},
+        {{}, "session=expired", 200, listFaults(0, false, true)},
         {all, "clear=1", 200, {}},
-        {all, "list=normal", 200, {0, false, true}},
-        {all, "session=valid", 200, {3000, true, false}},
-        {all, "list=error&clear=1", 200, {0, true, false}},
+        {all, "list=normal", 200, listFaults(0, false, true)},
+        {all, "session=valid", 200, listFaults(3000, true, false)},
+        {all, "list=error&clear=1", 200, listFaults(0, true, false)},
         {{}, "list=slow", 400, {}},
         {{}, "list=slow&ms=60001", 400, {}},
         {{}, "list=slow&ms=-5", 400, {}},
@@ -187,7 +198,7 @@ TEST_F(demo_control, reset_brings_back_the_seed_deals_and_forgets_records_and_fa
 {
     market.setDeals({{"9001", G("测试宝贝"), RatingRole::Seller, "30303", G("测试买家"), "1"}});
     ASSERT_EQ(visitor.get(buildRatingUrl(sites, "9001", "30303", {G("好评"), kDemoUserUin, false})).status, 200);
-    market.setFaults({0, true, false});
+    market.setFaults(listFaults(0, true, false));
 
     EXPECT_EQ(visitor.get(sites.accountBase + "/demo/reset").status, 200);
     EXPECT_TRUE(market.records().empty());
@@ -208,4 +219,124 @@ TEST_F(demo_control, a_test_rates_against_deals_of_its_own)
     const std::string seedDeal = "2011031500012345";
     EXPECT_EQ(visitor.get(buildRatingUrl(sites, seedDeal, "23456", {G("好评"), kDemoUserUin, false})).status, 400);
     EXPECT_EQ(market.records().size(), 1u);
+}
+
+TEST_F(demo_control, a_demo_run_cannot_be_changed_by_its_visitors)
+{
+    market.allowTestControl(false);
+    market.setFaults(listFaults(0, true, false));
+    EXPECT_EQ(visitor.get(sites.accountBase + "/demo/fault?clear=1").status, 403);
+    EXPECT_EQ(visitor.get(sites.accountBase + "/demo/reset").status, 403);
+    EXPECT_TRUE(market.faults().listError);
+    EXPECT_EQ(visitor.get(sites.accountBase + "/demo/records").status, 200); // reading stays open
+}
+
+TEST_F(demo_control, the_misbehaviours_are_asked_for_by_name)
+{
+    const struct {
+        const char* query;
+        bool (*holds)(const DemoFaults&);
+    } cases[] = {
+        {"list=stall&ms=10000", [](const DemoFaults& f) { return f.listStallMs == 10000; }},
+        {"list=hang", [](const DemoFaults& f) { return f.listHang; }},
+        {"rating=error", [](const DemoFaults& f) { return f.ratingError; }},
+        {"rating=refuse", [](const DemoFaults& f) { return f.refuseAll; }},
+        {"refuse=1002-2", [](const DemoFaults& f) { return f.refuseDeal == "1002-2"; }},
+        {"perMinute=3", [](const DemoFaults& f) { return f.ratingsPerMinute == 3; }},
+        {"title=markup", [](const DemoFaults& f) { return f.markupTitle; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        market.setFaults({});
+        EXPECT_EQ(visitor.get(concatText(sites.accountBase, "/demo/fault?", c.query)).status, 200);
+        EXPECT_TRUE(c.holds(market.faults()));
+        EXPECT_EQ(visitor.get(sites.accountBase + "/demo/fault?list=normal&rating=normal&title=plain").status, 200);
+        EXPECT_TRUE(market.faults() == DemoFaults{});
+    }
+    EXPECT_EQ(visitor.get(sites.accountBase + "/demo/fault?perMinute=x").status, 400);
+}
+
+TEST_F(demo_faults, refused_and_failed_ratings_are_not_recorded_and_are_told)
+{
+    DemoFaults faults;
+    faults.refuseDeal = kBoughtDeal;
+    market.setFaults(faults);
+    const HttpReply refused = visitor.get(boughtDealRating(sites, "好评"));
+    EXPECT_EQ(refused.status, 200); // as many sites do: only the page says so
+    EXPECT_NE(refused.utf8().find("评价失败"), std::string::npos);
+
+    faults = {};
+    faults.ratingError = true;
+    market.setFaults(faults);
+    EXPECT_EQ(visitor.get(boughtDealRating(sites, "好评")).status, 500);
+    EXPECT_TRUE(market.records().empty());
+
+    const QJsonArray told = jsonObject(visitor.get(sites.accountBase + "/demo/refused"))["refused"].toArray();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0].toObject()["reason"].toString(), "refused");
+    EXPECT_EQ(told[1].toObject()["reason"].toString(), "error");
+    EXPECT_EQ(told[1].toObject()["dealId"].toString().toStdString(), kBoughtDeal);
+}
+
+TEST_F(demo_faults, ratings_beyond_the_limit_of_a_minute_are_refused)
+{
+    market.setDeals({{"9001", G("甲"), RatingRole::Seller, "30301", G("买家"), "1"},
+                     {"9002", G("乙"), RatingRole::Seller, "30302", G("买家"), "2"},
+                     {"9003", G("丙"), RatingRole::Seller, "30303", G("买家"), "3"}});
+    DemoFaults faults;
+    faults.ratingsPerMinute = 2;
+    market.setFaults(faults);
+    for (const char* deal : {"9001", "9002", "9003"})
+        visitor.get(buildRatingUrl(sites, deal, std::string("3030") + deal[3], {G("好评"), kDemoUserUin, false}));
+    EXPECT_EQ(market.records().size(), 2u);
+    ASSERT_EQ(market.refused().size(), 1u);
+    EXPECT_EQ(market.refused()[0].dealId, "9003");
+    EXPECT_EQ(market.refused()[0].reason, "rate-limit");
+}
+
+TEST_F(demo_faults, a_title_with_markup_plants_a_rating_link_in_its_row)
+{
+    DemoFaults faults;
+    faults.markupTitle = true;
+    market.setFaults(faults);
+    const Text page = writtenOut(visitor.get(listUrl(true)).text());
+    const auto rows = parsePendingDeals(page, sites);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1].dealId, "700001&level0=1&x=");
+    EXPECT_EQ(rows[2].dealId, market.pendingDeals(RatingRole::Buyer)[1].dealId); // the other rows stay whole
+}
+
+TEST_F(demo_faults, a_stalled_list_page_arrives_whole_after_the_stall)
+{
+    DemoFaults faults;
+    faults.listStallMs = 1500;
+    market.setFaults(faults);
+    QNetworkReply* slow = visitor.begin(listUrl(false));
+    QEventLoop loop;
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(slow->isFinished());
+    const HttpReply list = visitor.finish(slow);
+    ASSERT_TRUE(list.answered);
+    EXPECT_TRUE(isRatingList(list.text()));
+    EXPECT_EQ(parsePendingDeals(writtenOut(list.text()), sites).size(),
+              std::min<std::size_t>(kDealsPerListPage, market.pendingDeals(RatingRole::Seller).size()) + 1);
+}
+
+TEST_F(demo_control, the_sessions_table_keeps_only_the_newest)
+{
+    for (std::size_t i = 0; i < DemoMarketplace::kMaxSessions + 10; ++i) {
+        DemoClient newcomer;
+        newcomer.get(sites.accountBase + "/");
+    }
+    EXPECT_EQ(market.sessionCount(), DemoMarketplace::kMaxSessions);
+    EXPECT_FALSE(isRatingList(visitor.get(listUrl(false)).text())); // the first visitor's session went
+}
+
+TEST_F(demo_control, a_request_that_declares_an_oversized_body_is_refused)
+{
+    const HttpReply reply = visitor.post(sites.accountBase + "/cgi-bin/evalrate/submit",
+                                         QByteArray(LoopbackHttpServer::kMaxBodyBytes + 1, 'x'));
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_TRUE(market.records().empty());
 }

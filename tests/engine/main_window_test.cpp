@@ -15,6 +15,7 @@
 
 #include "demo/demo_marketplace.h"
 #include "engine_test_support.h"
+#include "window_fixture.h"
 #include "platform/browser_control.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
@@ -22,65 +23,6 @@
 #include "test_support.h"
 #include "text/text_services.h"
 
-namespace {
-
-class WindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(marketplace.start());
-        window = std::make_unique<MainWindow>(marketplace.sites(), folder / "sys.ini");
-        window->messages().printInstead = [this](const Text& text) { messages.push_back(text); };
-        window->ratingRun().pageDumpFile = folder / "infomation.txt";
-        QEventLoop loop;
-        QObject::connect(window->browser(1), &BrowserControl::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        window->show();
-        loop.exec();
-    }
-
-    // Types the user's values and presses Start; waits for the run's end,
-    // at most `seconds`.
-    std::optional<RunEnd> rateAll(bool buyer, int seconds = 90)
-    {
-        window->settings().编辑框4.setText(marketplace.userUin());
-        window->settings().编辑框1.setText(G("宝贝很好 谢谢！"));
-        window->settings().编辑框3.setText("8");
-        if (window->control<QCheckBox>("选择框1")->isChecked() != buyer)
-            window->control<QCheckBox>("选择框1")->click();
-        std::optional<RunEnd> end;
-        QEventLoop loop;
-        window->ratingRun().onRunEnded = [&](RunEnd how) {
-            end = how;
-            loop.quit();
-        };
-        window->control<QPushButton>("按钮7")->click();
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        if (!end)
-            loop.exec();
-        return end;
-    }
-
-    Text status() const { return fromQString(window->control<QLabel>("标签3")->text()); }
-
-    TemporaryFolder folder;
-    DemoMarketplace marketplace;
-    std::unique_ptr<MainWindow> window;
-    std::vector<Text> messages;
-};
-
-std::vector<DemoDeal> someDeals()
-{
-    return {
-        {"3001001", G("儿童雨靴 卡通款"), RatingRole::Seller, "20101", G("小雨"), "9001"},
-        {"3001002-1", G("纯棉毛巾 三条装"), RatingRole::Seller, "20102", G("阿毛"), "9002"},
-        {"3001003", G("保温杯 500ml"), RatingRole::Seller, "20103", G("杯子"), "9003"},
-        {"4002001", G("二手 自行车"), RatingRole::Buyer, "30201", G("车行"), "9101"},
-        {"4002002-7", G("旧书一批"), RatingRole::Buyer, "30202", G("书店"), "9102"},
-    };
-}
-
-} // namespace
 
 TEST_F(WindowFixture, opens_as_designed)
 {
