@@ -1,102 +1,20 @@
 #include "browser_control.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "platform/browser_environment.h"
 #include "platform/encoding.h"
 #include "platform/web_engine_automation.h"
-
-namespace {
-
-constexpr const char* kWindowClassProperty = "bulkrateWindowClass";
-constexpr const char* kWindowHandleProperty = "bulkrateWindowHandle";
-
-QHash<WindowHandle, QPointer<QWidget>>& handleRegistry()
-{
-    static QHash<WindowHandle, QPointer<QWidget>> registry;
-    return registry;
-}
-
-QWidget* childAfter(QWidget* parent, QWidget* previous)
-{
-    bool passed = previous == nullptr;
-    for (QObject* child : parent->children()) {
-        if (!child->isWidgetType())
-            continue;
-        if (passed)
-            return static_cast<QWidget*>(child);
-        passed = child == previous;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-WindowHandle windowHandleOf(QWidget* widget)
-{
-    if (widget == nullptr)
-        return 0;
-    const QVariant known = widget->property(kWindowHandleProperty);
-    if (known.isValid())
-        return known.toULongLong();
-    static WindowHandle next = 0x10000;
-    const WindowHandle handle = next++;
-    widget->setProperty(kWindowHandleProperty, QVariant::fromValue<qulonglong>(handle));
-    handleRegistry().insert(handle, widget);
-    QObject::connect(widget, &QObject::destroyed, [handle] { handleRegistry().remove(handle); });
-    return handle;
-}
-
-QWidget* widgetOfWindowHandle(WindowHandle handle) { return handleRegistry().value(handle); }
-
-void setWindowClassName(QWidget* widget, const QByteArray& className)
-{
-    widget->setProperty(kWindowClassProperty, className);
-}
-
-WindowHandle firstChildWindow(WindowHandle parent)
-{
-    QWidget* widget = widgetOfWindowHandle(parent);
-    return widget ? windowHandleOf(childAfter(widget, nullptr)) : 0;
-}
-
-WindowHandle nextChildWindow(WindowHandle parent, WindowHandle previous)
-{
-    QWidget* widget = widgetOfWindowHandle(parent);
-    QWidget* after = widgetOfWindowHandle(previous);
-    if (widget == nullptr || after == nullptr)
-        return 0;
-    return windowHandleOf(childAfter(widget, after));
-}
-
-Text windowClassName(WindowHandle window)
-{
-    QWidget* widget = widgetOfWindowHandle(window);
-    if (widget == nullptr)
-        return {};
-    const QVariant own = widget->property(kWindowClassProperty);
-    return own.isValid() ? Text(own.toByteArray().toStdString()) : Text(widget->metaObject()->className());
-}
-
-AutoObject browserWindowDocument(WindowHandle window)
-{
-    auto* view = qobject_cast<DocumentView*>(widgetOfWindowHandle(window));
-    if (view == nullptr)
-        return {};
-    return view->automationPage()->automation()->document();
-}
+#include "text/text_services.h"
 
 QUrl addressUrl(const Text& address)
 {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(address.size()));
-    static constexpr char hex[] = "0123456789ABCDEF";
     for (const char c : address) {
         const auto b = static_cast<unsigned char>(c);
         if (b <= 0x20 || b >= 0x7F) {
-            bytes.append('%').append(hex[b >> 4]).append(hex[b & 0x0F]);
+            bytes.append('%').append(QByteArray::fromStdString(byteToHex(b)));
         } else {
             bytes.append(c);
         }

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/window_tree.h"
+#include "platform/qt_window_tree.h"
 
 class WebEngineAutomation;
 
@@ -75,14 +75,6 @@ private:
     bool awaitingStart_ = false;
     bool started_ = false;
 };
-
-// The handle of a widget, made on first request and kept for its life.
-WindowHandle windowHandleOf(QWidget* widget);
-QWidget* widgetOfWindowHandle(WindowHandle handle);
-
-// Gives `widget` the class name its window reports (a widget's class name
-// is otherwise its type's name).
-void setWindowClassName(QWidget* widget, const QByteArray& className);
 
 // The address a Text names, byte for byte.
 QUrl addressUrl(const Text& address);

@@ -14,6 +14,22 @@
 // The class name the window showing a browser's document reports.
 inline constexpr std::string_view kBrowserDocumentWindowClass = "BulkrateWebDocument";
 
+// The windows of the program as the page layer walks them. The Qt side
+// installs its own tree when it hands out its first window handle; a test
+// may install one described in memory (memory_window_tree.h).
+class WindowTree {
+public:
+    virtual ~WindowTree() = default;
+    virtual WindowHandle firstChild(WindowHandle parent) const = 0;
+    virtual WindowHandle nextChild(WindowHandle parent, WindowHandle previous) const = 0;
+    virtual Text className(WindowHandle window) const = 0;
+    virtual AutoObject document(WindowHandle window) const = 0;
+};
+
+// The tree the functions below walk; nullptr: no windows at all.
+void installWindowTree(const WindowTree* tree);
+const WindowTree* installedWindowTree();
+
 // The first child of `parent`, or the child after `previous`; 0 at the end.
 WindowHandle firstChildWindow(WindowHandle parent);
 WindowHandle nextChildWindow(WindowHandle parent, WindowHandle previous);
