@@ -28,18 +28,37 @@ void addChromiumFlags(const QByteArray& flags)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", current);
 }
 
+bool runningAsRoot()
+{
+#ifndef _WIN32
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+BrowserEnvironment browserEnvironmentFor(bool asRoot)
+{
+    BrowserEnvironment environment;
+    environment.sandboxOff = asRoot;
+    // The machine may have no network beyond the marketplace: no background
+    // fetches of Chromium's own services. A dozen controls on one site share
+    // one renderer process instead of holding one each: a renderer costs
+    // tens of megabytes, and the bridge bounds every wait on a page whatever
+    // its siblings in the process do.
+    environment.chromiumFlags = "--process-per-site --renderer-process-limit=2 --disable-background-networking "
+                                "--disable-component-update --disable-sync --no-first-run";
+    return environment;
+}
 
 void prepareBrowserEnvironment()
 {
-#ifndef _WIN32
-    if (geteuid() == 0)
+    const BrowserEnvironment environment = browserEnvironmentFor(runningAsRoot());
+    if (environment.sandboxOff)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-    // The machine may have no network beyond the marketplace: no background
-    // fetches of Chromium's own services.
-    addChromiumFlags("--process-per-site --disable-background-networking --disable-component-update "
-                     "--disable-sync --no-first-run --disable-features=NetworkServiceSandbox");
+    addChromiumFlags(environment.chromiumFlags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

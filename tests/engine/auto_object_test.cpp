@@ -330,3 +330,24 @@ TEST_F(AutomationTest, a_dialog_of_another_browser_does_not_hold_a_waiting_call)
     EXPECT_LT(elapsed.elapsed(), 2 * kAutomationTimeoutMs);
     pumpEvents(100);
 }
+
+TEST_F(AutomationTest, a_hung_page_costs_a_sibling_at_most_one_bounded_wait_per_call)
+{
+    BrowserControl hung(nullptr, false);
+    ASSERT_TRUE(loadAndWait(*hung.page(), server.url("/loop")));
+    const AutoObject document = load("/objects");
+    hung.page()->runJavaScript(QStringLiteral("setTimeout(spin, 0)"));
+    pumpEvents(100);
+    // The sibling may share the hung page's renderer process: then it does
+    // not answer, but no call waits longer than the bound.
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        (void)document.readText("title");
+        EXPECT_LT(elapsed.elapsed(), 2 * kAutomationTimeoutMs) << i;
+    }
+    for (pid_t pid : rendererProcesses())
+        kill(pid, SIGKILL);
+    pumpEvents(300);
+    EXPECT_FALSE(load("/objects").isEmpty());
+}
