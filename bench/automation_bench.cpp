@@ -1,5 +1,6 @@
-// Prints the median time of one late-bound property read and of reading a
-// 1 MB list page's HTML through the bridge, in the real engine offscreen.
+// Prints the median time of one late-bound property read, against a bare
+// runJavaScript round trip on the same page, and of reading a 1 MB list
+// page's HTML through the bridge, in the real engine offscreen.
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -65,12 +66,24 @@ int main(int argc, char** argv)
     web.attach(std::nullopt, browser.nativeWindow());
     const AutoObject document = web.document();
 
-    const double read = medianMilliseconds(200, [&] { (void)document.readText("title"); });
+    // Taken in turns, so that both see the same load of the machine.
+    std::vector<double> reads, bares;
+    for (int i = 0; i < 200; ++i) {
+        reads.push_back(medianMilliseconds(1, [&] { (void)document.readText("title"); }));
+        bares.push_back(
+            medianMilliseconds(1, [&] { (void)evaluateScript(*browser.page(), QStringLiteral("document.title")); }));
+    }
+    std::sort(reads.begin(), reads.end());
+    std::sort(bares.begin(), bares.end());
+    const double read = reads[reads.size() / 2];
+    const double bare = bares[bares.size() / 2];
     Text html;
     const double outer = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
     const double parse = medianMilliseconds(15, [&] { (void)parsePendingDeals(html, sites); });
     std::printf("list page served:            %zu bytes (GBK)\n", static_cast<std::size_t>(page.size()));
     std::printf("one late-bound read:         median %.3f ms\n", read);
+    std::printf("bare runJavaScript:          median %.3f ms (same page, taken in turns)\n", bare);
+    std::printf("read / bare round trip:      %.2f\n", read / bare);
     std::printf("pageText(\"outerHTML\"):       median %.1f ms for %zu bytes\n", outer, html.size());
     std::printf("parsePendingDeals on it:     median %.1f ms for %zu rows\n", parse,
                 parsePendingDeals(html, sites).size());

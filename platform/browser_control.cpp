@@ -30,7 +30,9 @@ AutomationPage::AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QO
 
 AutomationPage::~AutomationPage() = default;
 
-bool AutomationPage::dialogsAllowed() const { return showsDialogs_ && !automation_->waiting(); }
+// A dialog runs a modal loop of its own; opened while a call waits on any
+// page, it would hold that call until someone closes it.
+bool AutomationPage::dialogsAllowed() const { return showsDialogs_ && !WebEngineAutomation::anyCallWaiting(); }
 
 void AutomationPage::javaScriptAlert(const QUrl& origin, const QString& message)
 {

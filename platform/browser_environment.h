@@ -3,14 +3,23 @@
 // program: the process flags, and the one profile (cookies, cache, storage)
 // that lets a login made in one control hold in every other.
 
+#include <QByteArray>
 #include <QString>
 
 class QWebEngineProfile;
 
-// Call before the application object is created. Switches Chromium's sandbox
-// off only when running as root, where it cannot start; asks for one
-// renderer process per site, so that a dozen controls on one site do not
-// mean a dozen renderers.
+// What the engine is started with.
+struct BrowserEnvironment {
+    // Chromium refuses its sandbox as root; for anyone else it stays on,
+    // every part of it.
+    bool sandboxOff = false;
+    QByteArray chromiumFlags;
+};
+BrowserEnvironment browserEnvironmentFor(bool runningAsRoot);
+
+// Call before the application object is created: applies the environment
+// for the user the program runs as, keeping flags already given in
+// QTWEBENGINE_CHROMIUM_FLAGS.
 void prepareBrowserEnvironment();
 
 // The profile every browser control uses. Kept on disk under `storageFolder`

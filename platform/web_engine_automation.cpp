@@ -68,13 +68,25 @@ WebEngineAutomation::WebEngineAutomation(QWebEnginePage* page) : page_(page)
 
 WebEngineAutomation::~WebEngineAutomation() = default;
 
+namespace {
+// Calls waiting on any page of the program: a page dialog opened meanwhile
+// would run its own modal loop inside theirs and hold them until closed.
+int waitingCalls = 0;
+} // namespace
+
+bool WebEngineAutomation::anyCallWaiting() { return waitingCalls > 0; }
+
 WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
 {
     Reply reply;
     if (!page_ || unresponsive_)
         return reply;
+    // Deleting the page during the wait drops the page's reference to this
+    // peer; the call still has to finish on a live object.
+    const std::shared_ptr<WebEngineAutomation> keepAlive = shared_from_this();
     struct State {
         bool done = false;
+        bool abandoned = false;
         QVariant value;
         QPointer<QEventLoop> loop;
     };
@@ -85,8 +97,11 @@ WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
         state->value = value;
         if (state->loop)
             state->loop->quit();
-        if (self)
-            self->unresponsive_ = false; // a late answer: the page is alive
+        if (!self)
+            return;
+        self->unresponsive_ = false; // a late answer: the page is alive
+        if (state->abandoned)
+            self->releaseUnclaimed(value);
     });
     if (!state->done) {
         QEventLoop loop;
@@ -94,19 +109,31 @@ WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
         QTimer::singleShot(kAutomationTimeoutMs, &loop, &QEventLoop::quit);
         connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
         connect(page_, &QObject::destroyed, &loop, &QEventLoop::quit);
-        ++waiting_;
+        ++waitingCalls;
         // User input waits: a click must not start another handler in the
         // middle of this one.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        --waiting_;
+        --waitingCalls;
     }
     if (!state->done) {
+        state->abandoned = true;
         unresponsive_ = true;
         return reply;
     }
     reply.answered = true;
     reply.value = state->value;
     return reply;
+}
+
+void WebEngineAutomation::releaseUnclaimed(const QVariant& reply)
+{
+    const QVariantMap map = reply.toMap();
+    if (map.value(QStringLiteral("t")).toString() != QLatin1String("o"))
+        return;
+    AutoHandle handle;
+    handle.id = map.value(QStringLiteral("id")).toLongLong();
+    handle.token = map.value(QStringLiteral("k")).toString().toStdString();
+    release(handle);
 }
 
 QVariant WebEngineAutomation::handleJson(const AutoHandle& object) const
@@ -174,6 +201,8 @@ AutomationPeer::Result WebEngineAutomation::decode(const QVariant& reply)
 
 AutoObject WebEngineAutomation::document()
 {
+    // Reached through the page, which the wait may see deleted.
+    const std::shared_ptr<WebEngineAutomation> keepAlive = shared_from_this();
     Reply reply = run(operation("root", {}));
     if (reply.answered && reply.value.toMap().value(QStringLiteral("t")).toString() == QLatin1String("m")) {
         // A document made before the scripts were installed: give it the
@@ -206,8 +235,9 @@ AutomationPeer::Result WebEngineAutomation::call(const AutoHandle& object, std::
 
 void WebEngineAutomation::release(const AutoHandle& object)
 {
-    // Nobody waits for a release; a page that is gone or stuck drops its
-    // whole table with the document anyway.
-    if (page_ && !unresponsive_)
+    // Nobody waits for a release. It is sent even to a page marked
+    // unresponsive: a page that answers late still holds the object, and a
+    // stuck one drops the message with its document.
+    if (page_)
         page_->runJavaScript(operation("release", {handleJson(object)}), QWebEngineScript::MainWorld);
 }

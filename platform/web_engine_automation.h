@@ -29,8 +29,8 @@ public:
     // The page's document, or an empty object when the page does not answer.
     AutoObject document();
 
-    // True while a call waits for the page.
-    bool waiting() const { return waiting_ > 0; }
+    // True while a call waits on any page of the program.
+    static bool anyCallWaiting();
 
     Result get(const AutoHandle& object, std::string_view name, const std::vector<AutoVariant>& arguments) override;
     bool put(const AutoHandle& object, std::string_view name, const AutoVariant& value) override;
@@ -44,6 +44,8 @@ private:
         QVariant value;
     };
     Reply run(const QString& script);
+    // Releases the handle a late answer brought after its call gave up.
+    void releaseUnclaimed(const QVariant& reply);
     QVariant handleJson(const AutoHandle& object) const;
     QVariant argumentJson(const AutoVariant& value) const;
     QVariantList argumentsJson(const std::vector<AutoVariant>& arguments) const;
@@ -51,7 +53,6 @@ private:
     QString operation(const char* op, const QVariantList& arguments) const;
 
     QPointer<QWebEnginePage> page_;
-    int waiting_ = 0;
     // Set when a call ran out of time or the renderer went away: later calls
     // give up at once instead of each waiting, until the page answers again
     // or loads anew.

@@ -3,6 +3,9 @@
 
 #include "platform/auto_object.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <csignal>
@@ -38,6 +41,10 @@ protected:
         server.serve("/loop", "<html><body><script>window.spin = function () { for (;;) {} };</script>"
                               "<p id=p>x</p></body></html>");
         server.serve("/other", "<html><body>other</body></html>");
+        // Answers after `ms` milliseconds of work, with a new object.
+        server.serve("/slow", "<html><body><script>window.slow = function (ms) {"
+                              " var end = Date.now() + ms; while (Date.now() < end) {} return {}; };</script>"
+                              "<p id=p>x</p></body></html>");
     }
 
     AutoObject load(const char* path)
@@ -49,6 +56,9 @@ protected:
     {
         return static_cast<AutomationPage*>(browser.page())->automation();
     }
+
+    // Objects the page holds for the program.
+    int tableSize() { return evaluateScript(*browser.page(), "window.__bulkrateAutomation.size()").toInt(); }
 
     LoopbackServer server;
     BrowserControl browser{nullptr, false};
@@ -196,16 +206,46 @@ TEST_F(AutomationTest, handles_of_an_earlier_document_find_nothing)
     EXPECT_EQ(body.readText("innerText"), "");
 }
 
-TEST_F(AutomationTest, released_handles_leave_the_page_table)
+TEST_F(AutomationTest, a_long_run_of_reads_and_calls_keeps_the_page_table_at_what_the_program_holds)
 {
     const AutoObject document = load("/objects");
+    const AutoObject body = document.readObject("body");
+    const int held = tableSize();
     for (int i = 0; i < 300; ++i) {
         AutoObject p = document.callObject("getElementById", {AutoVariant("p1")});
         (void)p.readText("id");
+        (void)document.readObject("defaultView").readObject("box").readText("Foo");
+        (void)document.callObject("querySelector", {AutoVariant("[[[")});
+        (void)body.callBool("contains", {AutoVariant(p)});
     }
-    pumpEvents(200);
-    const int size = evaluateScript(*browser.page(), "window.__bulkrateAutomation.size()").toInt();
-    EXPECT_LE(size, 5);
+    EXPECT_EQ(tableSize(), held);
+}
+
+TEST_F(AutomationTest, objects_released_while_the_page_is_unresponsive_leave_the_page_table)
+{
+    const AutoObject document = load("/slow");
+    const AutoObject window = document.readObject("defaultView");
+    const int held = tableSize();
+    std::vector<AutoObject> objects;
+    for (int i = 0; i < 20; ++i)
+        objects.push_back(document.callObject("getElementById", {AutoVariant("p")}));
+    EXPECT_EQ(tableSize(), held + 20);
+    window.call("slow", {AutoVariant(1300)}); // gives up after a second
+    objects.clear();
+    pumpEvents(600); // the page answers again
+    EXPECT_EQ(tableSize(), held);
+}
+
+TEST_F(AutomationTest, an_object_answered_after_its_call_gave_up_leaves_the_page_table)
+{
+    const AutoObject document = load("/slow");
+    const AutoObject window = document.readObject("defaultView");
+    const int held = tableSize();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(window.callObject("slow", {AutoVariant(1200)}).isEmpty());
+        pumpEvents(400); // the late answer arrives
+    }
+    EXPECT_EQ(tableSize(), held);
 }
 
 TEST_F(AutomationTest, a_page_in_an_endless_loop_gives_empty_results_until_its_renderer_is_replaced)
@@ -237,20 +277,27 @@ TEST_F(AutomationTest, a_renderer_killed_during_a_call_ends_the_wait)
     EXPECT_FALSE(load("/objects").isEmpty());
 }
 
-TEST_F(AutomationTest, a_page_destroyed_during_a_call_gives_empty_results)
+TEST_F(AutomationTest, a_control_deleted_during_a_document_call_on_a_busy_renderer_gives_an_empty_document)
 {
     auto* control = new BrowserControl(nullptr, false);
     ASSERT_TRUE(loadAndWait(*control->page(), server.url("/loop")));
-    const AutoObject document = static_cast<AutomationPage*>(control->page())->automation()->document();
-    const AutoObject window = document.readObject("defaultView");
-    window.call("spin");
-    QTimer::singleShot(100, control, [control] { delete control; });
+    const AutoObject before = static_cast<AutomationPage*>(control->page())->automation()->document();
+    ASSERT_FALSE(before.isEmpty());
+    // Busy without the bridge's knowledge: the page is not yet marked
+    // unresponsive, so the document call below really waits.
+    control->page()->runJavaScript(QStringLiteral("setTimeout(spin, 0)"));
+    pumpEvents(100);
     QPointer<BrowserControl> guard(control);
-    window.call("spin"); // waiting, or already given up: either way it returns
-    pumpEvents(300);
+    QTimer::singleShot(200, control, [control] { delete control; });
+    // The caller holds no reference to the page's peer, as when the
+    // document is reached through the browser's window.
+    const AutoObject document = static_cast<AutomationPage*>(control->page())->automation()->document();
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(document.readText("title"), "");
-    EXPECT_TRUE(window.readObject("document").isEmpty());
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_EQ(before.readText("title"), "");
+    for (pid_t pid : rendererProcesses())
+        kill(pid, SIGKILL);
+    pumpEvents(300);
 }
 
 TEST_F(AutomationTest, page_dialogs_do_not_block_a_call)
@@ -262,4 +309,45 @@ TEST_F(AutomationTest, page_dialogs_do_not_block_a_call)
     window.call("alert", {AutoVariant("hello")});
     EXPECT_FALSE(window.callBool("confirm", {AutoVariant("sure?")}));
     EXPECT_EQ(document.readText("title"), G("标题"));
+}
+
+TEST_F(AutomationTest, a_dialog_of_another_browser_does_not_hold_a_waiting_call)
+{
+    BrowserControl visible(nullptr, true);
+    ASSERT_TRUE(loadAndWait(*visible.page(), server.url("/objects")));
+    const AutoObject window = load("/slow").readObject("defaultView");
+    // A dialog that does open is closed after four seconds, so that the
+    // test ends either way.
+    QTimer::singleShot(4000, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    visible.page()->runJavaScript(QStringLiteral("alert('from the visible browser')"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window.call("slow", {AutoVariant(500)});
+    EXPECT_LT(elapsed.elapsed(), 2 * kAutomationTimeoutMs);
+    pumpEvents(100);
+}
+
+TEST_F(AutomationTest, a_hung_page_costs_a_sibling_at_most_one_bounded_wait_per_call)
+{
+    BrowserControl hung(nullptr, false);
+    ASSERT_TRUE(loadAndWait(*hung.page(), server.url("/loop")));
+    const AutoObject document = load("/objects");
+    hung.page()->runJavaScript(QStringLiteral("setTimeout(spin, 0)"));
+    pumpEvents(100);
+    // The sibling may share the hung page's renderer process: then it does
+    // not answer, but no call waits longer than the bound.
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        (void)document.readText("title");
+        EXPECT_LT(elapsed.elapsed(), 2 * kAutomationTimeoutMs) << i;
+    }
+    for (pid_t pid : rendererProcesses())
+        kill(pid, SIGKILL);
+    pumpEvents(300);
+    EXPECT_FALSE(load("/objects").isEmpty());
 }
