@@ -80,7 +80,8 @@
 //  - The engine's serializer is reached through the DOM prototypes, so a form
 //    control named "outerHTML" cannot stand in for it; frames' documents work.
 //  - Raw-text content is written whole whatever it holds, its own end tag
-//    included: its extent is taken from the DOM, not from a search.
+//    included: its extent is taken from the DOM, not from a search. Inside a
+//    template's content, which the DOM keeps apart, it ends at its end tag.
 //  - Known limit: a script-made comment holding "-->" ends there.
 (function () {
     'use strict';
@@ -109,9 +110,7 @@
     const innerHTMLOf = getter(Element.prototype, 'innerHTML');
     const documentElementOf = getter(Document.prototype, 'documentElement');
     const getAttribute = Element.prototype.getAttribute;
-    const elementQueryAll = Element.prototype.querySelectorAll;
-    const fragmentQueryAll = DocumentFragment.prototype.querySelectorAll;
-    const templateContentOf = getter(HTMLTemplateElement.prototype, 'content');
+    const elementsByTagName = Element.prototype.getElementsByTagName;
 
     const setOf = (words) => new Set(words.trim().split(/\s+/));
 
@@ -146,7 +145,6 @@
     const PREFORMATTED_ELEMENTS = setOf('pre textarea xmp listing plaintext');
 
     const RAW_TEXT_ELEMENTS = setOf('script style xmp iframe noembed noframes noscript plaintext');
-    const RAW_TEXT_SELECTOR = [...RAW_TEXT_ELEMENTS, 'template'].join(',');
 
     const LEADING_LINE_FEED_EATEN = setOf('pre textarea listing');
 
@@ -347,7 +345,8 @@
     // placeholders: blanks already in the output (a comment came after them)
     // that are emptied if they are dropped.
     function level(name, close, namespace, block, pre) {
-        return { name, close, childNamespace: namespace, block, pre, blockBefore: block, pending: false, placeholders: null };
+        return { name, close, childNamespace: namespace, block, pre, blockBefore: block, pending: false, placeholders: null,
+                 inTemplate: false };
     }
 
     // The attributes of the engine's start tag (` name="value"` each,
@@ -410,8 +409,7 @@
     // `rootNamespace` is given, of one element in that namespace). One loop
     // over the markup with the steps written out in it: the engine compiles a
     // long-running loop early, and a call per token would keep it waiting.
-    function rewrite(markup, base, rootNamespace, rawLengths) {
-        let nextRaw = 0;
+    function rewrite(markup, base, rootNamespace, rawTextExtent) {
         const out = [];
         let started = false; // anything written: no CR LF at the very start
         const stack = [base];
@@ -514,10 +512,14 @@
             top.blockBefore = block;
             if (info === null) {
                 const encoding = name === 'annotation-xml' ? (ENCODING_ATTRIBUTE.exec(attributes) || ['', ''])[1] : '';
+                const inTemplate = top.inTemplate;
                 top = level(name, '</' + name + '>', childNamespace(namespace, name, encoding), false, top.pre);
+                top.inTemplate = inTemplate;
                 stack.push(top);
             } else if (!info.isVoid) {
+                const inTemplate = top.inTemplate || name === 'template';
                 top = level(name, info.close, 'html', block, top.pre || info.pre);
+                top.inTemplate = inTemplate;
                 stack.push(top);
                 // The parser drops a line feed right after <PRE>, <TEXTAREA>
                 // and <LISTING>: one more keeps the content's own.
@@ -528,7 +530,7 @@
                     // text may hold the element's own end tag (a script's
                     // document.write inside "<!--", or script-made text).
                     const endTag = '</' + name + '>';
-                    const extent = rawLengths[nextRaw++];
+                    const extent = top.inTemplate ? undefined : rawTextExtent(name);
                     let end = extent !== undefined && markup.startsWith(endTag, i + extent)
                         ? i + extent : markup.indexOf(endTag, i);
                     if (end < 0)
@@ -580,27 +582,29 @@
         return false;
     }
 
-    // The length of the engine's markup of each HTML raw-text element's
-    // content at or below `root`, in the order the markup writes them
-    // (a template's content where the template stands).
-    function rawTextLengths(root, self) {
-        const lengths = [];
-        const add = (element) => {
-            if (namespaceOf(element) !== XHTML_NAMESPACE)
-                return;
-            if (localNameOf(element) === 'template')
-                collect(fragmentQueryAll, templateContentOf(element));
-            else
-                lengths.push(innerHTMLOf(element).length);
+    // Where the engine's markup of a raw-text element's content ends: the
+    // extents, in markup order, of the HTML elements of one name at or below
+    // `root` (`self`: root is one), looked up only for names the markup
+    // holds. Elements inside a template's content are not among them.
+    function rawTextExtents(root, self) {
+        const byName = new Map();
+        return (name) => {
+            if (self) {
+                self = false;
+                return innerHTMLOf(root).length;
+            }
+            let entry = byName.get(name);
+            if (entry === undefined) {
+                entry = { elements: elementsByTagName.call(root, name), next: 0 };
+                byName.set(name, entry);
+            }
+            while (entry.next < entry.elements.length) {
+                const element = entry.elements[entry.next++];
+                if (namespaceOf(element) === XHTML_NAMESPACE)
+                    return innerHTMLOf(element).length;
+            }
+            return undefined;
         };
-        const collect = (queryAll, parent) => {
-            for (const element of queryAll.call(parent, RAW_TEXT_SELECTOR))
-                add(element);
-        };
-        if (self)
-            add(root);
-        collect(elementQueryAll, root);
-        return lengths;
     }
 
     function outerHTML(node) {
@@ -608,7 +612,9 @@
         if (!element)
             return '';
         const base = level('', '', 'html', false, insidePreformatted(element, false));
-        return rewrite(outerHTMLOf(element), base, namespaceKindOf(element), rawTextLengths(element, true));
+        const namespace = namespaceKindOf(element);
+        const raw = namespace === 'html' && RAW_TEXT_ELEMENTS.has(localNameOf(element));
+        return rewrite(outerHTMLOf(element), base, namespace, rawTextExtents(element, raw));
     }
 
     function innerHTML(node) {
@@ -626,7 +632,8 @@
         const encoding = namespace === 'math' ? getAttribute.call(element, 'encoding') || '' : '';
         const base = level('', '', childNamespace(namespace, name, encoding), info !== null && info.block,
                            insidePreformatted(element, true));
-        return rewrite(markup, base, '', rawTextLengths(element, false));
+        base.inTemplate = info !== null && name === 'template';
+        return rewrite(markup, base, '', rawTextExtents(element, false));
     }
 
     Object.defineProperty(window, GLOBAL_NAME, {

@@ -236,6 +236,10 @@ TEST(legacy_html_writer, writes_script_and_style_content_verbatim)
          "<SCRIPT>var s='<!--<script>x</script>-->';</SCRIPT>\r\n<DIV class=tdSide>x</DIV>"},
         {"<style>a{}</style><script><!--\nvar a='<script></script>';\n--></script><script>var b=1;</script><b>c</b>",
          "<STYLE>a{}</STYLE><SCRIPT><!--\nvar a='<script></script>';\n--></SCRIPT><SCRIPT>var b=1;</SCRIPT><B>c</B>"},
+        // a template's content is not among the document's elements, and
+        // does not shift those that are
+        {"<template><script>1</script></template><script><!--\nvar a='<script></script>';\n--></script>",
+         "<TEMPLATE><SCRIPT>1</SCRIPT></TEMPLATE><SCRIPT><!--\nvar a='<script></script>';\n--></SCRIPT>"},
     });
 }
 
