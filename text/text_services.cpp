@@ -44,10 +44,6 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view sub, bool
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // How often a byte turns up in a page's HTML as the legacy writer wrote it,
 // roughly: of a marker's bytes, the one that turns up least is looked for.
 constexpr std::array<unsigned char, 256> anchorCosts()
