@@ -1,7 +1,6 @@
 #include "web_engine_automation.h"
 
 #include <QEventLoop>
-#include <algorithm>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +10,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
+#include <algorithm>
 
 #include "platform/qt_text.h"
 
