@@ -1,16 +1,21 @@
-// Prints the median time of one late-bound property read, against a bare
-// runJavaScript round trip on the same page, and of reading a 1 MB list
-// page's HTML through the bridge, in the real engine offscreen.
+// Prints the median time of one late-bound property read (against a bare
+// runJavaScript round trip on the same page) and of reading a 1 MB list
+// page's HTML through the bridge, in the real engine offscreen,
+// with what that read is made of; then the list readers on that HTML, as a
+// ratio to one memmem pass over it measured in the same run.
 
 #include <QElapsedTimer>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine_test_support.h"
 #include "page/web_page.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
+#include "platform/qt_text.h"
 #include "platform/web_engine_automation.h"
 #include "rating/pending_deals.h"
 #include "rating/site_config.h"
@@ -47,6 +52,34 @@ double medianMilliseconds(int runs, Work work)
     return times[times.size() / 2];
 }
 
+// The median of `runs` timings of `expression` taken in the page, one run
+// per call so that the page collects its garbage between them as it does
+// between reads.
+double medianInPage(QWebEnginePage& page, int runs, const char* expression)
+{
+    const QString script = QStringLiteral("(() => { const s = performance.now(); %1; return performance.now() - s; })()")
+                               .arg(QLatin1String(expression));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(evaluateScript(page, script, 60000).toDouble());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// One pass of the C library's search over the whole page, counting rows.
+std::size_t memmemPass(const Text& page)
+{
+    static const char marker[] = "<TD class=tdSide>";
+    std::size_t count = 0;
+    const char* at = page.data();
+    const char* const end = page.data() + page.size();
+    while ((at = static_cast<const char*>(memmem(at, static_cast<std::size_t>(end - at), marker, sizeof marker - 1)))) {
+        ++count;
+        at += sizeof marker - 1;
+    }
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,13 +112,45 @@ int main(int argc, char** argv)
     const double bare = bares[bares.size() / 2];
     Text html;
     const double outer = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
-    const double parse = medianMilliseconds(15, [&] { (void)parsePendingDeals(html, sites); });
-    std::printf("list page served:            %zu bytes (GBK)\n", static_cast<std::size_t>(page.size()));
-    std::printf("one late-bound read:         median %.3f ms\n", read);
-    std::printf("bare runJavaScript:          median %.3f ms (same page, taken in turns)\n", bare);
-    std::printf("read / bare round trip:      %.2f\n", read / bare);
-    std::printf("pageText(\"outerHTML\"):       median %.1f ms for %zu bytes\n", outer, html.size());
-    std::printf("parsePendingDeals on it:     median %.1f ms for %zu rows\n", parse,
-                parsePendingDeals(html, sites).size());
+
+    // What the read is made of: the engine's own markup and the writer's
+    // rewrite of it in the page, the written text's way out of the page,
+    // and its conversion to GBK.
+    QWebEnginePage& engine = *browser.page();
+    const double markup = medianInPage(engine, 15, "document.documentElement.outerHTML");
+    const double written = medianInPage(engine, 15, "__bulkrateLegacyHtml.outerHTML(document)");
+    evaluateScript(engine, "window.__benchWritten = __bulkrateLegacyHtml.outerHTML(document); 0");
+    QString crossed;
+    const double crossing = medianMilliseconds(15, [&] { crossed = evaluateScript(engine, "__benchWritten").toString(); });
+    const double conversion = medianMilliseconds(15, [&] { (void)fromQString(crossed); });
+
+    // The readers and one memmem pass over the same text, interleaved so
+    // that a busy machine slows all of them alike.
+    std::vector<double> scan, pending, region;
+    std::size_t found = 0;
+    for (int i = 0; i < 51; ++i) {
+        scan.push_back(medianMilliseconds(1, [&] { found = memmemPass(html); }));
+        pending.push_back(medianMilliseconds(1, [&] { (void)parsePendingDeals(html, sites); }));
+        region.push_back(medianMilliseconds(1, [&] { (void)parseDealListRegion(html, sites); }));
+    }
+    auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+
+    std::printf("list page served:              %zu bytes (GBK)\n", static_cast<std::size_t>(page.size()));
+    std::printf("one late-bound read:           median %.3f ms\n", read);
+    std::printf("bare runJavaScript:            median %.3f ms (same page, taken in turns)\n", bare);
+    std::printf("read / bare round trip:        %.2f\n", read / bare);
+    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes\n", outer, html.size());
+    std::printf("  the engine's own markup:     median %.1f ms in the page\n", markup);
+    std::printf("  the legacy writer, markup in: median %.1f ms in the page\n", written);
+    std::printf("  the written text crossing:   median %.1f ms (bare runJavaScript)\n", crossing);
+    std::printf("  its conversion to GBK:       median %.1f ms\n", conversion);
+    std::printf("one memmem pass over it:       median %.3f ms (%zu row markers)\n", median(scan), found);
+    std::printf("parsePendingDeals on it:       median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(pending),
+                parsePendingDeals(html, sites).size(), median(pending) / median(scan));
+    std::printf("parseDealListRegion on it:     median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(region),
+                parseDealListRegion(html, sites).rows.size(), median(region) / median(scan));
     return 0;
 }

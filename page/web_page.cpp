@@ -88,15 +88,21 @@ WindowHandle WebPage::findBrowserWindow(WindowHandle parent)
     return 0;
 }
 
-Text WebPage::pageText(const Text& name)
+Text WebPage::pageText(const Text& name) { return readPageText(name).value_or(Text{}); }
+
+std::optional<Text> WebPage::readPageText(const Text& name)
 {
+    AutoVariant value;
     if (compareText(name, "outerHTML") == 0 || compareText(name, "innerText") == 0) {
         AutoObject root = document_.readObject("documentElement");
-        Text text = root.readText(name);
+        value = root.readVariant(name);
         root.release();
-        return text;
+    } else {
+        value = document_.readVariant(name);
     }
-    return document_.readText(name);
+    if (value.isEmpty())
+        return std::nullopt;
+    return value.text();
 }
 
 bool WebPage::clickLink(const Text& text, int mode, bool exact)

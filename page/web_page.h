@@ -40,6 +40,10 @@ public:
     // "outerHTML" and "innerText" of the document element; any other name is
     // read from the document itself.
     virtual Text pageText(const Text& name);
+    // The same, but nothing when the page gave no text: it did not answer
+    // in time (a page too large to write out within the bound), or the
+    // property is missing. An empty page still gives its (empty) text.
+    virtual std::optional<Text> readPageText(const Text& name);
     virtual bool clickLink(const Text& text, int mode, bool exact = false);
     virtual bool clickButton(const Text& text, int mode, bool exact = false);
     virtual bool setFieldValue(const Text& nameOrId, int mode, const Text& value);

@@ -43,8 +43,8 @@
 //  - A boolean attribute is written bare whatever its value (checked="false"
 //    still means checked in HTML).
 //  - White space is the HTML set: space, tab, LF, FF, CR. U+00A0 is not white
-//    space for collapsing; in text it is &nbsp;, in values it stays as it is
-//    but makes the value quoted (as any Unicode white space does).
+//    space for collapsing; it is &nbsp; in text and in values, where it makes
+//    the value quoted (as any Unicode white space does).
 //  - Text is collapsed as the engine writes it, so adjacent text nodes count
 //    as one. White-space-only text is dropped when on both of its sides there
 //    is a block boundary: the nearest sibling that is an element or text with
@@ -55,13 +55,16 @@
 //    the HTML 5 sections, SELECT, OPTION, OPTGROUP, and SCRIPT and NOSCRIPT,
 //    which show nothing in the flow of text.
 //  - Inside PRE, TEXTAREA, XMP and LISTING (at any depth) text is kept as it
-//    is (escaped) and no CR LF is added; no line feed is added after <PRE>.
+//    is (escaped) and no CR LF is added. Content of PRE, TEXTAREA and
+//    LISTING that starts with a line feed gets one more after the start tag,
+//    the one the parser drops.
 //  - Raw-text content (SCRIPT, STYLE and also XMP, IFRAME, NOEMBED, NOFRAMES,
 //    NOSCRIPT, PLAINTEXT, which the parser reads the same way) is verbatim.
 //  - Style: CSS comments are removed; a declaration without a name, without a
 //    ":" or without a value is left out; ";" inside quotes or brackets does not
 //    split; each value is trimmed and its white-space runs become one space;
-//    names (custom properties too) are written in capitals. An empty result
+//    names are written in capitals, but custom properties (--name) keep their
+//    case, which var() depends on. An empty result
 //    is written style="".
 //  - Children of a void element (only script can put them there) are not
 //    written. A template writes its content as its children.
@@ -76,9 +79,10 @@
 //    neither an Element nor the Document gives "".
 //  - The engine's serializer is reached through the DOM prototypes, so a form
 //    control named "outerHTML" cannot stand in for it; frames' documents work.
-//  - Known limit: script-made raw-text content that holds its own end tag
-//    (a script whose text has "</script>"), or a script-made comment holding
-//    "-->", ends at that tag, as a parser reading the page would end it.
+//  - Raw-text content is written whole whatever it holds, its own end tag
+//    included: its extent is taken from the DOM, not from a search. Inside a
+//    template's content, which the DOM keeps apart, it ends at its end tag.
+//  - Known limit: a script-made comment holding "-->" ends there.
 (function () {
     'use strict';
 
@@ -92,6 +96,7 @@
         ['http://www.w3.org/1998/Math/MathML', 'math'],
     ]);
     const ELEMENT_NODE = 1, DOCUMENT_NODE = 9;
+    const XHTML_NAMESPACE = 'http://www.w3.org/1999/xhtml';
 
     function getter(proto, name) {
         const get = Object.getOwnPropertyDescriptor(proto, name).get;
@@ -105,6 +110,7 @@
     const innerHTMLOf = getter(Element.prototype, 'innerHTML');
     const documentElementOf = getter(Document.prototype, 'documentElement');
     const getAttribute = Element.prototype.getAttribute;
+    const elementsByTagName = Element.prototype.getElementsByTagName;
 
     const setOf = (words) => new Set(words.trim().split(/\s+/));
 
@@ -139,6 +145,8 @@
     const PREFORMATTED_ELEMENTS = setOf('pre textarea xmp listing plaintext');
 
     const RAW_TEXT_ELEMENTS = setOf('script style xmp iframe noembed noframes noscript plaintext');
+
+    const LEADING_LINE_FEED_EATEN = setOf('pre textarea listing');
 
     // Start tags that the HTML parser never leaves inside SVG or MathML.
     const FOREIGN_BREAKOUT_ELEMENTS = setOf(`
@@ -199,6 +207,7 @@
     // The engine escapes these in attribute values (lt and gt in later versions).
     const SERIALIZER_ESCAPES = /&(amp|quot|nbsp|lt|gt);/g;
     const UNESCAPED = { amp: '&', quot: '"', nbsp: '\u00a0', lt: '<', gt: '>' };
+    const NO_BREAK_SPACE = /\u00a0/g;
     const unescapeEntity = (_, name) => UNESCAPED[name];
     const FOREIGN_ATTRIBUTE = / ([^=]*(?:=(?!")[^=]*)*)="([^"]*)"/g;
     const ENCODING_ATTRIBUTE = / encoding="([^"]*)"/;
@@ -222,6 +231,7 @@
                 block: BLOCK_ELEMENTS.has(localName),
                 pre: PREFORMATTED_ELEMENTS.has(localName),
                 raw: RAW_TEXT_ELEMENTS.has(localName),
+                leadingLineFeedEaten: LEADING_LINE_FEED_EATEN.has(localName),
             };
             if (htmlElements.size < NAME_CACHE_LIMIT)
                 htmlElements.set(localName, info);
@@ -290,10 +300,17 @@
                 continue;
             const name = declaration.slice(0, colon).trim();
             const value = declaration.slice(colon + 1).replace(HTML_WHITE_SPACE_RUN, ' ').trim();
+            // Custom property names are case-sensitive: var() must still find them.
             if (name && value)
-                pairs.push(name.toUpperCase() + ': ' + value);
+                pairs.push((name.startsWith('--') ? name : name.toUpperCase()) + ': ' + value);
         }
         return pairs.join('; ');
+    }
+
+    // A value as written: U+00A0 as &nbsp;, as in text, since GBK has no
+    // such character and an address holding one would break.
+    function valueText(value) {
+        return value.indexOf('\u00a0') < 0 ? value : value.replace(NO_BREAK_SPACE, '&nbsp;');
     }
 
     function quotedValue(value) {
@@ -328,7 +345,8 @@
     // placeholders: blanks already in the output (a comment came after them)
     // that are emptied if they are dropped.
     function level(name, close, namespace, block, pre) {
-        return { name, close, childNamespace: namespace, block, pre, blockBefore: block, pending: false, placeholders: null };
+        return { name, close, childNamespace: namespace, block, pre, blockBefore: block, pending: false, placeholders: null,
+                 inTemplate: false };
     }
 
     // The attributes of the engine's start tag (` name="value"` each,
@@ -348,7 +366,7 @@
             const value = raw.indexOf('&') < 0 ? raw : raw.replace(SERIALIZER_ESCAPES, unescapeEntity);
             const text = attribute.style ? legacyStyle(value) : value;
             const quoted = attribute.alwaysQuoted || text === '' || VALUE_NEEDS_QUOTES.test(text);
-            written += attribute.prefix + '=' + (quoted ? quotedValue(text) : text);
+            written += attribute.prefix + '=' + (quoted ? quotedValue(valueText(text)) : text);
         }
         return written;
     }
@@ -368,7 +386,7 @@
 
     function foreignAttributes(markup) {
         return markup.replace(FOREIGN_ATTRIBUTE, (_, name, raw) =>
-            ' ' + name + '=' + quotedValue(raw.replace(SERIALIZER_ESCAPES, unescapeEntity)));
+            ' ' + name + '=' + quotedValue(valueText(raw.replace(SERIALIZER_ESCAPES, unescapeEntity))));
     }
 
     // The blanks waiting at `entry`'s level (see `level`) are dropped when a
@@ -391,7 +409,7 @@
     // `rootNamespace` is given, of one element in that namespace). One loop
     // over the markup with the steps written out in it: the engine compiles a
     // long-running loop early, and a call per token would keep it waiting.
-    function rewrite(markup, base, rootNamespace) {
+    function rewrite(markup, base, rootNamespace, rawTextExtent) {
         const out = [];
         let started = false; // anything written: no CR LF at the very start
         const stack = [base];
@@ -494,14 +512,27 @@
             top.blockBefore = block;
             if (info === null) {
                 const encoding = name === 'annotation-xml' ? (ENCODING_ATTRIBUTE.exec(attributes) || ['', ''])[1] : '';
+                const inTemplate = top.inTemplate;
                 top = level(name, '</' + name + '>', childNamespace(namespace, name, encoding), false, top.pre);
+                top.inTemplate = inTemplate;
                 stack.push(top);
             } else if (!info.isVoid) {
+                const inTemplate = top.inTemplate || name === 'template';
                 top = level(name, info.close, 'html', block, top.pre || info.pre);
+                top.inTemplate = inTemplate;
                 stack.push(top);
+                // The parser drops a line feed right after <PRE>, <TEXTAREA>
+                // and <LISTING>: one more keeps the content's own.
+                if (info.leadingLineFeedEaten && markup.charCodeAt(i) === 0x0a)
+                    out.push('\n');
                 if (info.raw) {
-                    // Raw text: verbatim up to the element's end tag.
-                    let end = markup.indexOf('</' + name + '>', i);
+                    // Raw text, verbatim. Its extent comes from the DOM: the
+                    // text may hold the element's own end tag (a script's
+                    // document.write inside "<!--", or script-made text).
+                    const endTag = '</' + name + '>';
+                    const extent = top.inTemplate ? undefined : rawTextExtent(name);
+                    let end = extent !== undefined && markup.startsWith(endTag, i + extent)
+                        ? i + extent : markup.indexOf(endTag, i);
                     if (end < 0)
                         end = length;
                     if (end > i)
@@ -551,12 +582,39 @@
         return false;
     }
 
+    // Where the engine's markup of a raw-text element's content ends: the
+    // extents, in markup order, of the HTML elements of one name at or below
+    // `root` (`self`: root is one), looked up only for names the markup
+    // holds. Elements inside a template's content are not among them.
+    function rawTextExtents(root, self) {
+        const byName = new Map();
+        return (name) => {
+            if (self) {
+                self = false;
+                return innerHTMLOf(root).length;
+            }
+            let entry = byName.get(name);
+            if (entry === undefined) {
+                entry = { elements: elementsByTagName.call(root, name), next: 0 };
+                byName.set(name, entry);
+            }
+            while (entry.next < entry.elements.length) {
+                const element = entry.elements[entry.next++];
+                if (namespaceOf(element) === XHTML_NAMESPACE)
+                    return innerHTMLOf(element).length;
+            }
+            return undefined;
+        };
+    }
+
     function outerHTML(node) {
         const element = elementOf(node);
         if (!element)
             return '';
         const base = level('', '', 'html', false, insidePreformatted(element, false));
-        return rewrite(outerHTMLOf(element), base, namespaceKindOf(element));
+        const namespace = namespaceKindOf(element);
+        const raw = namespace === 'html' && RAW_TEXT_ELEMENTS.has(localNameOf(element));
+        return rewrite(outerHTMLOf(element), base, namespace, rawTextExtents(element, raw));
     }
 
     function innerHTML(node) {
@@ -574,7 +632,8 @@
         const encoding = namespace === 'math' ? getAttribute.call(element, 'encoding') || '' : '';
         const base = level('', '', childNamespace(namespace, name, encoding), info !== null && info.block,
                            insidePreformatted(element, true));
-        return rewrite(markup, base, '');
+        base.inTemplate = info !== null && name === 'template';
+        return rewrite(markup, base, '', rawTextExtents(element, false));
     }
 
     Object.defineProperty(window, GLOBAL_NAME, {

@@ -10,6 +10,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
+#include <algorithm>
 
 #include "platform/qt_text.h"
 
@@ -76,7 +77,7 @@ int waitingCalls = 0;
 
 bool WebEngineAutomation::anyCallWaiting() { return waitingCalls > 0; }
 
-WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
+WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script, int timeoutMs)
 {
     Reply reply;
     if (!page_ || unresponsive_)
@@ -106,7 +107,7 @@ WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script)
     if (!state->done) {
         QEventLoop loop;
         state->loop = &loop;
-        QTimer::singleShot(kAutomationTimeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
         connect(page_, &QObject::destroyed, &loop, &QEventLoop::quit);
         ++waitingCalls;
@@ -213,10 +214,32 @@ AutoObject WebEngineAutomation::document()
     return reply.answered ? decode(reply.value).value.object() : AutoObject{};
 }
 
+namespace {
+
+bool isHtmlRead(std::string_view name)
+{
+    const QString folded = toQString(name).toLower();
+    return folded == QLatin1String("outerhtml") || folded == QLatin1String("innerhtml");
+}
+
+} // namespace
+
+// The bound of an HTML read, from the size of the document: a large page is
+// not cut off by the one-second bound of other calls, and a read that still
+// runs out of time is refused, never an empty text.
+int WebEngineAutomation::htmlReadTimeoutMs()
+{
+    const Reply elements = run(QStringLiteral("document.getElementsByTagName('*').length"));
+    const double extra = elements.answered ? elements.value.toDouble() / kHtmlReadElementsPerExtraSecond * 1000 : 0;
+    return static_cast<int>(std::min<double>(kAutomationTimeoutMs + extra, kHtmlReadTimeoutCapMs));
+}
+
 AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
                                                 const std::vector<AutoVariant>& arguments)
 {
-    const Reply reply = run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}));
+    const int timeoutMs = isHtmlRead(name) ? htmlReadTimeoutMs() : kAutomationTimeoutMs;
+    const Reply reply =
+        run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}), timeoutMs);
     return reply.answered ? decode(reply.value) : Result{true, {}};
 }
 

@@ -14,6 +14,10 @@
 class QWebEnginePage;
 
 inline constexpr int kAutomationTimeoutMs = 1000;
+// Writing out a page's HTML takes time with the page's size: its read waits
+// a second more per this many elements of the document, up to the cap.
+inline constexpr double kHtmlReadElementsPerExtraSecond = 50000;
+inline constexpr int kHtmlReadTimeoutCapMs = 20000;
 
 class WebEngineAutomation final : public QObject,
                                   public AutomationPeer,
@@ -43,7 +47,8 @@ private:
         bool answered = false;
         QVariant value;
     };
-    Reply run(const QString& script);
+    Reply run(const QString& script, int timeoutMs = kAutomationTimeoutMs);
+    int htmlReadTimeoutMs();
     // Releases the handle a late answer brought after its call gave up.
     void releaseUnclaimed(const QVariant& reply);
     QVariant handleJson(const AutoHandle& object) const;

@@ -29,36 +29,84 @@ struct Markers {
     }
 };
 
+// squeezeText(textBetween(segment, left, right)) in one pass and one
+// allocation: the field without its exact-case left marker, without blanks,
+// up to the first NUL.
+Text squeezedBetween(std::string_view segment, std::string_view left, std::string_view right)
+{
+    const long long p = findText(segment, left, 1, true);
+    if (p < 0)
+        return {};
+    const long long q = findText(segment, right, p, true);
+    if (q < 0)
+        return {};
+    const std::string_view piece = segment.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(q - p));
+    const long long marker = left.empty() ? -1 : findText(piece, left, 1, false);
+    const std::size_t cut = marker < 0 ? piece.size() : static_cast<std::size_t>(marker - 1);
+    const std::size_t resume = marker < 0 ? piece.size() : cut + left.size();
+    Text out;
+    if (piece.size() > 64) // short fields fit in the string itself
+        out.reserve(piece.size());
+    for (const std::string_view part : {piece.substr(0, cut), piece.substr(resume)}) {
+        for (const char c : part) {
+            if (c == '\0')
+                return out;
+            if (c != '\r' && c != '\n' && c != '\t' && c != ' ')
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+PendingDeal readRow(std::string_view segment, const Markers& m, bool engine)
+{
+    PendingDeal deal;
+    deal.title = squeezedBetween(segment, m.titleLeft, m.titleRight);
+    if (engine) {
+        if (const long long link = findText(deal.title, "</A>", 1, false); link > 0)
+            deal.title.erase(static_cast<std::size_t>(link - 1), 4);
+    }
+    deal.dealId = squeezedBetween(segment, m.dealIdLeft, m.dealIdRight);
+    deal.counterpartUin = engine ? textBetween(segment, m.counterpartLeft, m.counterpartRight)
+                                 : textBetween(segment, m.chatCounterpartLeft, m.chatCounterpartRight);
+    return deal;
+}
+
 } // namespace
 
 std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& sites)
 {
     const Markers m(sites);
+    const std::vector<std::string_view> segments = splitTextViews(page, m.row);
     std::vector<PendingDeal> rows;
-    for (const Text& segment : splitText(page, m.row)) {
-        PendingDeal deal;
-        deal.title = replaceText(squeezeText(textBetween(segment, m.titleLeft, m.titleRight)), "</A>", {}, 1, 1);
-        deal.dealId = squeezeText(textBetween(segment, m.dealIdLeft, m.dealIdRight));
-        deal.counterpartUin = textBetween(segment, m.counterpartLeft, m.counterpartRight);
-        rows.push_back(std::move(deal));
-    }
+    rows.reserve(segments.size());
+    for (const std::string_view segment : segments)
+        rows.push_back(readRow(segment, m, true));
     return rows;
 }
 
 DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites)
 {
     const Markers m(sites);
-    const Text region = textBetween(page, m.regionLeft, m.regionRight);
+    // The region as textBetween cuts it; where the page spells the left
+    // marker as it is written here (always, on a list page) it is a view
+    // into the page instead of a copy of most of it.
+    Text copied;
+    std::string_view region;
+    const long long left = findText(page, m.regionLeft, 1, true);
+    const long long right = left < 0 ? -1 : findText(page, m.regionRight, left, true);
+    if (right >= 0 && findText(page, m.regionLeft, left, false) == left &&
+        right - left >= static_cast<long long>(m.regionLeft.size()))
+        region = std::string_view(page).substr(static_cast<std::size_t>(left - 1) + m.regionLeft.size(),
+                                               static_cast<std::size_t>(right - left) - m.regionLeft.size());
+    else
+        region = copied = textBetween(page, m.regionLeft, m.regionRight);
     DealListRegion result;
     result.pageCount = textBetween(region, m.pageCountLeft, m.pageCountRight);
-    const TextArray segments = splitText(region, m.row);
-    for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
-        const Text& segment = segments[i];
-        PendingDeal deal;
-        deal.title = squeezeText(textBetween(segment, m.titleLeft, m.titleRight));
-        deal.dealId = squeezeText(textBetween(segment, m.dealIdLeft, m.dealIdRight));
-        deal.counterpartUin = textBetween(segment, m.chatCounterpartLeft, m.chatCounterpartRight);
-        result.rows.push_back(std::move(deal));
-    }
+    const std::vector<std::string_view> segments = splitTextViews(region, m.row);
+    if (segments.size() > 1)
+        result.rows.reserve(segments.size() - 1);
+    for (std::size_t i = 0; i + 1 < segments.size(); ++i)
+        result.rows.push_back(readRow(segments[i], m, false));
     return result;
 }

@@ -53,17 +53,31 @@ Text textBetween(std::string_view text, std::string_view left, std::string_view 
     const long long q = findText(text, right, p, ignoreCase);
     if (q < 0)
         return {};
-    const Text piece = middleText(text, p, truncateToInteger(static_cast<double>(q) - static_cast<double>(p)));
+    // q >= p: the bytes from the left marker up to the right one.
+    const std::string_view piece = text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(q - p));
     switch (mode) {
     case 1:
         return concatText(piece, right);
     case 2:
-        return piece;
+        return Text(piece);
     case 3:
         return concatText(replaceText(piece, left, {}, 1, 1), right);
     default:
-        return replaceText(piece, left, {}, 1, 1);
+        return removeFirst(piece, left);
     }
+}
+
+Text removeFirst(std::string_view text, std::string_view find)
+{
+    const long long at = find.empty() ? -1 : findText(text, find, 1, false);
+    if (at < 0)
+        return Text(text);
+    const auto pos = static_cast<std::size_t>(at - 1);
+    Text out;
+    out.reserve(text.size() - find.size());
+    out.append(text.substr(0, pos));
+    out.append(text.substr(pos + find.size()));
+    return out;
 }
 
 Text squeezeText(std::string_view text)

@@ -32,6 +32,10 @@ int compareText(std::string_view left, std::string_view right);
 Text textBetween(std::string_view text, std::string_view left, std::string_view right, bool caseSensitive = false,
                  int mode = 0);
 
+// The text without its first exact-case occurrence of `find` (as
+// replaceText with a count of 1 gives it).
+Text removeFirst(std::string_view text, std::string_view find);
+
 // The text without CR, LF, TAB and space bytes. Full-width spaces stay.
 Text squeezeText(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "text_services.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,8 +14,12 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view sub, bool
 {
     if (sub.empty())
         return true;
+    // Bytes equal as they are match either way; pages mostly spell the
+    // markers as they are written here.
+    if (std::memcmp(text.data() + at, sub.data(), sub.size()) == 0)
+        return true;
     if (!ignoreCase)
-        return std::memcmp(text.data() + at, sub.data(), sub.size()) == 0;
+        return false;
     // Fold only bytes that are single-byte characters on both sides; the
     // bytes of a double-byte character are compared as they are.
     bool inDoubleByte = false;
@@ -39,6 +44,59 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view sub, bool
     return true;
 }
 
+// How often a byte turns up in a page's HTML as the legacy writer wrote it,
+// roughly: of a marker's bytes, the one that turns up least is looked for.
+constexpr std::array<unsigned char, 256> anchorCosts()
+{
+    std::array<unsigned char, 256> costs{};
+    for (int b = 0; b < 256; ++b)
+        costs[static_cast<std::size_t>(b)] = ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b >= 0x80) ? 2 : 1;
+    for (const char c : std::string_view("etaoinsrhldcu.:\r\n\tADTRIVPB"))
+        costs[static_cast<unsigned char>(c)] = 3;
+    for (const char c : std::string_view("<>=\" /"))
+        costs[static_cast<unsigned char>(c)] = 4;
+    return costs;
+}
+constexpr std::array<unsigned char, 256> kAnchorCosts = anchorCosts();
+
+// The position in `sub` of the byte to look for, or npos when every byte is
+// a letter and letter case is ignored. Without regard to case only a byte
+// that is no ASCII letter must match as it is.
+std::size_t anchorOf(std::string_view sub, bool ignoreCase)
+{
+    // The markers of a page end in their most telling bytes ("?sDealID=",
+    // "_blank>"); looking at the last few keeps the choice cheap.
+    const std::size_t tail = sub.size() > 16 ? sub.size() - 16 : 0;
+    std::size_t best = std::string_view::npos;
+    int bestCost = 99;
+    auto consider = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const auto b = static_cast<unsigned char>(sub[i]);
+            if (ignoreCase && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')))
+                continue;
+            if (const int cost = kAnchorCosts[b]; cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+        }
+    };
+    consider(tail, sub.size());
+    if (best == std::string_view::npos)
+        consider(0, tail);
+    return best;
+}
+
+// Whether `at` starts a character, reading `text` from `known`, a position
+// known to start one: the bytes before `at` that could be lead bytes pair
+// up from the last byte that cannot (it ends a character), or from `known`.
+bool startsCharacter(std::string_view text, std::size_t known, std::size_t at)
+{
+    std::size_t p = at;
+    while (p > known && isGbkLeadByte(static_cast<unsigned char>(text[p - 1])))
+        --p;
+    return (at - p) % 2 == 0;
+}
+
 } // namespace
 
 long long findText(std::string_view text, std::string_view sub, long long start, bool ignoreCase)
@@ -48,32 +106,40 @@ long long findText(std::string_view text, std::string_view sub, long long start,
     const auto from = static_cast<std::size_t>(start - 1);
     if (from > text.size() || sub.size() > text.size() - from)
         return -1;
-    // Candidates come from a plain byte search; a candidate only counts when
-    // it starts a character, which the forward walk in `boundary` tells.
-    std::size_t boundary = from;
-    std::size_t searchFrom = from;
-    const unsigned char first = sub.empty() ? 0 : foldAscii(static_cast<unsigned char>(sub[0]));
+    if (sub.empty())
+        return start;
+    // Candidates come from a byte search for one byte of `sub`; a candidate
+    // counts when all of it matches and it starts a character, characters
+    // being read from `start`.
+    const std::size_t anchor = anchorOf(sub, ignoreCase);
     const std::size_t last = text.size() - sub.size();
-    while (searchFrom <= last) {
+    std::size_t known = from;
+    std::size_t at = from;
+    while (at <= last) {
         std::size_t candidate = std::string_view::npos;
-        if (!ignoreCase) {
-            candidate = text.find(sub, searchFrom);
+        if (anchor != std::string_view::npos) {
+            const void* hit = std::memchr(text.data() + at + anchor, sub[anchor], last - at + 1);
+            if (hit == nullptr)
+                return -1;
+            candidate = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) - anchor;
         } else {
-            for (std::size_t i = searchFrom; i <= last; ++i) {
-                if ((sub.empty() || foldAscii(static_cast<unsigned char>(text[i])) == first) &&
-                    matchesAt(text, i, sub, true)) {
+            const unsigned char first = foldAscii(static_cast<unsigned char>(sub[0]));
+            for (std::size_t i = at; i <= last; ++i) {
+                if (foldAscii(static_cast<unsigned char>(text[i])) == first) {
                     candidate = i;
                     break;
                 }
             }
+            if (candidate == std::string_view::npos)
+                return -1;
         }
-        if (candidate == std::string_view::npos)
-            return -1;
-        while (boundary < candidate)
-            boundary += (isGbkLeadByte(static_cast<unsigned char>(text[boundary])) && boundary + 1 < text.size()) ? 2 : 1;
-        if (boundary == candidate)
+        at = candidate + 1;
+        if (!matchesAt(text, candidate, sub, ignoreCase))
+            continue;
+        if (startsCharacter(text, known, candidate))
             return static_cast<long long>(candidate) + 1;
-        searchFrom = candidate + 1;
+        // The candidate is the trail byte of a character: the next byte starts one.
+        known = candidate + 1;
     }
     return -1;
 }
@@ -110,20 +176,28 @@ Text replaceText(std::string_view text, std::string_view find, std::string_view 
 TextArray splitText(std::string_view text, std::string_view delimiter)
 {
     TextArray pieces;
+    for (const std::string_view piece : splitTextViews(text, delimiter))
+        pieces.emplace_back(piece);
+    return pieces;
+}
+
+std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view delimiter)
+{
+    std::vector<std::string_view> pieces;
     if (text.empty())
         return pieces;
     if (delimiter.empty()) {
-        pieces.emplace_back(text);
+        pieces.push_back(text);
         return pieces;
     }
     std::size_t from = 0;
     for (long long at = findText(text, delimiter, 1, false); at > 0;
          at = findText(text, delimiter, static_cast<long long>(from) + 1, false)) {
         const auto pos = static_cast<std::size_t>(at - 1);
-        pieces.emplace_back(text.substr(from, pos - from));
+        pieces.push_back(text.substr(from, pos - from));
         from = pos + delimiter.size();
     }
-    pieces.emplace_back(text.substr(from));
+    pieces.push_back(text.substr(from));
     return pieces;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "text.h"
 
@@ -32,6 +33,8 @@ Text replaceText(std::string_view text, std::string_view find, std::string_view 
 // a text without the delimiter gives one piece; adjacent delimiters give an
 // empty piece between them. An empty delimiter gives the whole text.
 TextArray splitText(std::string_view text, std::string_view delimiter);
+// The same pieces as views into `text`.
+std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view delimiter);
 
 Text toLowerAscii(std::string_view text);
 

@@ -143,7 +143,10 @@ TEST(legacy_html_writer, quotes_values_only_where_the_legacy_writer_did)
         {"<span data-x=1 foo=bar role=note>x</span>", "<SPAN data-x=\"1\" foo=\"bar\" role=\"note\">x</SPAN>"},
         // values holding white space, % < >
         {"<span class=\"a b\" title=\"a\tb\">x</span>", "<SPAN class=\"a b\" title=\"a\tb\">x</SPAN>"},
-        {"<span title=\"a\xC2\xA0" "b\">x</span>", "<SPAN title=\"a\xC2\xA0" "b\">x</SPAN>"},
+        // a no-break space is written as in text, and makes the value quoted
+        {"<span title=\"a\xC2\xA0" "b\">x</span>", "<SPAN title=\"a&nbsp;b\">x</SPAN>"},
+        {"<a href=\"/s?q=a&nbsp;b&amp;c=1\">x</a>", "<A href=\"/s?q=a&nbsp;b&c=1\">x</A>"},
+        {"<span style=\"font-family:a\xC2\xA0" "b\">x</span>", "<SPAN style=\"FONT-FAMILY: a&nbsp;b\">x</SPAN>"},
         {"<span width=100%>x</span>", "<SPAN width=\"100%\">x</SPAN>"},
         {"<span title=\"a<b\" lang=\"a>b\">x</span>", "<SPAN title=\"a<b\" lang=\"a>b\">x</SPAN>"},
         // the quote character
@@ -167,6 +170,9 @@ TEST(legacy_html_writer, writes_style_as_named_pairs_from_the_attribute_text)
         {"<span style=\"margin:0 \n  auto /* centre */; nonsense; :1; top:\">x</span>",
          "<SPAN style=\"MARGIN: 0 auto\">x</SPAN>"},
         {"<span style=\"\">x</span>", "<SPAN style=\"\">x</SPAN>"},
+        // custom properties keep their case, or var() would not find them
+        {"<span style=\"--main-Color:red;color:var(--main-Color)\">x</span>",
+         "<SPAN style=\"--main-Color: red; COLOR: var(--main-Color)\">x</SPAN>"},
     });
 }
 
@@ -204,6 +210,12 @@ TEST(legacy_html_writer, escapes_text_and_collapses_white_space_outside_preforma
         {"<textarea>  a<b\n c</textarea>", "<TEXTAREA>  a&lt;b\n c</TEXTAREA>"},
         {"<listing>  a   b</listing>", "<LISTING>  a   b</LISTING>"},
         {"<xmp>  a <b> & c</xmp>", "<XMP>  a <b> & c</XMP>"},
+        // the parser eats a line feed right after these start tags: one is
+        // written for it, so the content keeps its own
+        {"<pre>\n\nHash functions</pre>", "<PRE>\n\nHash functions</PRE>"},
+        {"<pre>\nx</pre><pre><b>\ny</b></pre>", "<PRE>x</PRE>\r\n<PRE><B>\ny</B></PRE>"},
+        {"<textarea>\n\n a</textarea>", "<TEXTAREA>\n\n a</TEXTAREA>"},
+        {"<listing>\n\n\tb</listing>", "<LISTING>\n\n\tb</LISTING>"},
     });
 }
 
@@ -215,6 +227,19 @@ TEST(legacy_html_writer, writes_script_and_style_content_verbatim)
         {"<script type=text/javascript>\n</script>", "<SCRIPT type=text/javascript>\n</SCRIPT>"},
         {"<style>p > a { color: red }\n  b {}</style>", "<STYLE>p > a { color: red }\n  b {}</STYLE>"},
         {"<noscript><b>no  script</b></noscript>", "<NOSCRIPT><b>no  script</b></NOSCRIPT>"},
+        // the text's extent is the element's own, even where it holds its end tag
+        {"<script><!--\nfunction ad() { document.write('<script src=\"/ad.js\"></script>'); }\n//--></script>"
+         "<p>next</p>",
+         "<SCRIPT><!--\nfunction ad() { document.write('<script src=\"/ad.js\"></script>'); }\n//--></SCRIPT>"
+         "\r\n<P>next</P>"},
+        {"<script>var s='<!--<script>x</script>-->';</script><div class=tdSide>x</div>",
+         "<SCRIPT>var s='<!--<script>x</script>-->';</SCRIPT>\r\n<DIV class=tdSide>x</DIV>"},
+        {"<style>a{}</style><script><!--\nvar a='<script></script>';\n--></script><script>var b=1;</script><b>c</b>",
+         "<STYLE>a{}</STYLE><SCRIPT><!--\nvar a='<script></script>';\n--></SCRIPT><SCRIPT>var b=1;</SCRIPT><B>c</B>"},
+        // a template's content is not among the document's elements, and
+        // does not shift those that are
+        {"<template><script>1</script></template><script><!--\nvar a='<script></script>';\n--></script>",
+         "<TEMPLATE><SCRIPT>1</SCRIPT></TEMPLATE><SCRIPT><!--\nvar a='<script></script>';\n--></SCRIPT>"},
     });
 }
 
@@ -275,6 +300,10 @@ TEST(legacy_html_writer, writes_an_element_the_document_and_a_frames_document)
         {"w.outerHTML(document.getElementById('inpre'))", "<B id=inpre> x  y </B>"},
         {"w.innerHTML(document.getElementById('inpre'))", " x  y "},
         {"w.innerHTML(document.getElementById('script'))", "var a = \"<b>  x\";"},
+        // script-made text is written as it is, end tag and all
+        {"w.outerHTML(Object.assign(document.createElement('script'), {textContent: \"a='</script><b>'\"}))",
+         "<SCRIPT>a='</script><b>'</SCRIPT>"},
+        {"w.innerHTML(Object.assign(document.createElement('style'), {textContent: 'a{}</style>b{}'}))", "a{}</style>b{}"},
         // what script put into a void element is not written
         {"w.outerHTML(Object.assign(document.createElement('img'), {textContent: 'x'}))", "<IMG>"},
         {"w.outerHTML(null) + w.innerHTML(undefined) + w.outerHTML({}) + w.innerHTML('x')", ""},

@@ -166,6 +166,44 @@ TEST_F(WebPageTest, the_list_readers_find_their_rows_in_the_page_text_of_a_serve
     EXPECT_EQ(parseDealListRegion(html, demoSiteConfig()).pageCount, "1");
 }
 
+TEST_F(WebPageTest, a_page_too_large_to_write_out_within_a_second_is_read_whole)
+{
+    // About 8 MB of list rows: writing them out takes well over a second.
+    const SiteConfig sites = demoSiteConfig();
+    std::string html = "<html><head><title>large</title></head><body><table><tbody>";
+    for (int i = 0; html.size() < 8u * 1024 * 1024; ++i) {
+        const std::string id = std::to_string(100000 + i);
+        html += "<tr><td class=\"tdSide\"><a href=\"" + sites.shopBase + "/item?id=" + id + "\" target=\"_blank\">" + id +
+                "</a></td><td><div><a href=\"" + sites.accountBase + "/cgi-bin/rate?sDealID=" + id +
+                "\">rate</a></div></td></tr>\n";
+    }
+    html += "</tbody></table><div id=\"footV3\" class=\"m950\">foot</div></body></html>";
+    server.serve("/large", QByteArray::fromStdString(html));
+    ASSERT_TRUE(loadAndWait(*browser->page(), server.url("/large"), 60000));
+    WebPage large;
+    ASSERT_TRUE(large.attach(std::nullopt, browser->nativeWindow()));
+
+    for (int read = 1; read <= 2; ++read) {
+        const std::optional<Text> text = large.readPageText("outerHTML");
+        ASSERT_TRUE(text.has_value()) << "read " << read;
+        EXPECT_GT(text->size(), 8u * 1024 * 1024) << "read " << read;
+        EXPECT_TRUE(text->ends_with("<DIV id=footV3 class=m950>foot</DIV></BODY></HTML>")) << "read " << read;
+    }
+}
+
+TEST_F(WebPageTest, a_page_text_that_was_not_read_is_told_from_an_empty_one)
+{
+    server.serve("/untitled", "<html><head><title></title></head><body></body></html>");
+    ASSERT_TRUE(loadAndWait(*browser->page(), server.url("/untitled")));
+    WebPage untitled;
+    ASSERT_TRUE(untitled.attach(std::nullopt, browser->nativeWindow()));
+    EXPECT_EQ(untitled.readPageText("title"), Text{});
+    EXPECT_EQ(untitled.readPageText("outerHTML"), "<HTML><HEAD><TITLE></TITLE></HEAD>\r\n<BODY></BODY></HTML>");
+    EXPECT_EQ(untitled.readPageText("noSuchProperty"), std::nullopt);
+    EXPECT_EQ(untitled.pageText("noSuchProperty"), "");
+    EXPECT_EQ(WebPage().readPageText("outerHTML"), std::nullopt);
+}
+
 TEST_F(WebPageTest, field_values_by_id_and_by_name)
 {
     EXPECT_EQ(page.fieldValue("total", 0), "25");
