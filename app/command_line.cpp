@@ -11,14 +11,33 @@ bool takesValue(const std::string& name)
            name == "--settings" || name == "--browser-data";
 }
 
-bool allDigits(const std::string& value)
+constexpr long long kMaximumTimeoutSeconds = 1000000;
+constexpr long long kMinimumIntervalSeconds = 8;
+constexpr long long kMaximumIntervalSeconds = 86400;
+
+// The value of a text of decimal digits within [low, high]; nothing for any
+// other text. Leading zeros are allowed; no digit is dropped and nothing
+// wraps, however long the text.
+std::optional<long long> wholeNumberIn(const std::string& value, long long low, long long high)
 {
     if (value.empty())
-        return false;
-    for (const char c : value)
+        return std::nullopt;
+    long long number = 0;
+    for (const char c : value) {
         if (c < '0' || c > '9')
-            return false;
-    return true;
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+        if (number > high)
+            return std::nullopt;
+    }
+    if (number < low)
+        return std::nullopt;
+    return number;
+}
+
+std::string rangeError(const std::string& name, long long low, long long high)
+{
+    return name + " needs a whole number of seconds from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 } // namespace
@@ -53,17 +72,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.ratingText = utf8ToGbk(*value);
             o.textGiven = true;
         } else if (name == "--interval") {
-            if (!allDigits(*value)) {
-                result.error = "--interval needs a whole number of seconds";
+            if (!wholeNumberIn(*value, kMinimumIntervalSeconds, kMaximumIntervalSeconds)) {
+                result.error = rangeError(name, kMinimumIntervalSeconds, kMaximumIntervalSeconds);
                 return result;
             }
             o.interval = *value;
         } else if (name == "--timeout") {
-            if (!allDigits(*value) || std::stoll(value->substr(0, 9)) <= 0) {
-                result.error = "--timeout needs a positive whole number of seconds";
+            const auto seconds = wholeNumberIn(*value, 1, kMaximumTimeoutSeconds);
+            if (!seconds) {
+                result.error = rangeError(name, 1, kMaximumTimeoutSeconds);
                 return result;
             }
-            o.timeoutSeconds = static_cast<double>(std::stoll(value->substr(0, 9)));
+            o.timeoutSeconds = static_cast<double>(*seconds);
         } else if (name == "--settings")
             o.settingsFile = *value;
         else if (name == "--browser-data")
@@ -109,8 +129,9 @@ std::string usageText()
            "                   page, press Start, print each log line on standard output and\n"
            "                   each status on standard error; exit 0 when the run completes,\n"
            "                   1 when the list page was no rating list, 3 on --timeout\n"
-           "  --interval SECONDS  seconds between two list pages (at least 8)\n"
-           "  --timeout SECONDS   headless: press Stop after that long\n"
+           "  --interval SECONDS  seconds between two list pages (8 to 86400)\n"
+           "  --timeout SECONDS   headless: press Stop once that long has passed since the\n"
+           "                   program started (1 to 1000000)\n"
            "  --settings FILE  the settings file instead of sys.ini beside the program\n"
            "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
            "                   user's data folder)\n"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ int runInspect(const CommandLine& options)
     return 0;
 }
 
-int runWindow(const CommandLine& options, int argc, char** argv)
+int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::steady_clock::time_point startedAt)
 {
     const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
     if (!configured.error.empty()) {
@@ -85,6 +86,7 @@ int runWindow(const CommandLine& options, int argc, char** argv)
     headless.buyer = options.buyer;
     headless.interval = options.interval;
     headless.timeoutSeconds = options.timeoutSeconds;
+    headless.startedAt = startedAt;
     return runHeadless(window, headless);
 }
 
@@ -92,6 +94,7 @@ int runWindow(const CommandLine& options, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const auto startedAt = std::chrono::steady_clock::now();
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "bulkrate: " << parsed.error << "\n\n" << usageText();
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv);
+        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";
         return kExitRuntimeError;

@@ -45,6 +45,11 @@ void onIntervalChanged(SettingsControls& controls)
         controls.编辑框3.setText("10");
         return;
     }
+    if (value > kMaximumInterval) {
+        controls.messages.show(gbk("数字不要大于86400"));
+        controls.编辑框3.setText("10");
+        return;
+    }
     storeSetting(controls, intervalKey(), controls.编辑框3.text());
 }
 

@@ -19,6 +19,9 @@ struct SettingsControls {
 };
 
 inline constexpr double kMinimumInterval = 8;
+// One day: far beyond any useful interval, and small enough that the
+// countdown and the timer's milliseconds never overflow.
+inline constexpr double kMaximumInterval = 86400;
 
 // "sys.ini" in the program's directory.
 std::filesystem::path defaultSettingsFilePath();

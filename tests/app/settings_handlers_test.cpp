@@ -86,11 +86,31 @@ TEST_F(SettingsFixture, interval_check_and_store)
     for (const auto& c : cases) {
         messages.shown.clear();
         intervalBox.setText(c.typed);
-        EXPECT_EQ(!messages.shown.empty(), c.refused) << c.typed;
+        EXPECT_EQ(messages.shown, c.refused ? std::vector<Text>{G("数字不要小于8")} : std::vector<Text>{}) << c.typed;
         EXPECT_EQ(intervalBox.text(), c.refused ? "10" : c.typed) << c.typed;
         EXPECT_EQ(stored("时间间隔"), c.stored) << c.typed;
         intervalBox.setText("99"); // a known state between cases
     }
+}
+
+TEST_F(SettingsFixture, an_interval_too_large_for_a_countdown_is_refused_and_never_stored)
+{
+    const std::string typed[] = {"86401", "2147483648", "4294967296", "99999999999", "1215752190"};
+    intervalBox.setText("86400");
+    ASSERT_EQ(stored("时间间隔"), "86400");
+    for (const std::string& t : typed) {
+        messages.shown.clear();
+        intervalBox.setText(t);
+        EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")}) << t;
+        EXPECT_EQ(intervalBox.text(), "10") << t;
+        EXPECT_EQ(stored("时间间隔"), "10") << t;
+    }
+    // A stored value that large comes back as the default, said once.
+    ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n时间间隔=4294967296\r\n")));
+    messages.shown.clear();
+    loadSettings(controls);
+    EXPECT_EQ(intervalBox.text(), "10");
+    EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")});
 }
 
 TEST_F(SettingsFixture, qq_box_stores_squeezed_and_never_empty)

@@ -1,6 +1,9 @@
 // The program run headless against its built-in demo marketplace, as a user
 // runs it from a terminal.
 
+#include <QHostAddress>
+#include <QTcpServer>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
@@ -42,4 +45,21 @@ TEST(headless_cli, a_run_that_cannot_start_or_times_out_says_so_in_its_status)
                               (folder / "browser").string();
     EXPECT_EQ(runBulkrate("--demo --headless" + where).status, 2); // no QQ number anywhere
     EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 3);
+}
+
+TEST(headless_cli, the_timeout_counts_from_the_start_even_when_the_start_page_never_answers)
+{
+    // Takes connections and never answers them.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const std::string base = "http://127.0.0.1:" + std::to_string(silent.serverPort());
+    TemporaryFolder folder;
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun run = runBulkrate("--headless --qq 10001 --timeout 3 --account-base " + base + " --shop-base " +
+                                       base + " --chat-base " + base + " --settings " + (folder / "sys.ini").string() +
+                                       " --browser-data " + (folder / "browser").string());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(run.status, 3) << run.out;
+    // Far below the minute the start page alone may take.
+    EXPECT_LT(seconds.count(), 30);
 }
