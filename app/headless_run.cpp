@@ -68,11 +68,11 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     if (!startPageLoaded)
         loop.exec();
     if (!startPageLoaded && startPageWait < kStartPageWaitMs) {
-        printLine(stderr, gbk("启动页面没有在限定时间内打开"));
+        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
         return kTimedOut;
     }
     if (!created || !startPageLoaded) {
-        printLine(stderr, gbk("启动页面没有在限定时间内打开"));
+        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
         return kCannotStart;
     }
 
@@ -96,7 +96,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     };
     window.control<QPushButton>("按钮7")->click();
     if (window.control<QPushButton>("按钮7")->isEnabled()) {
-        printLine(stderr, gbk("评价没有开始"));
+        printLine(stderr, "评价没有开始"_gbk);
         return kCannotStart;
     }
 

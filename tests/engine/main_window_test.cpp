@@ -203,7 +203,7 @@ TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
     EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
     pumpEvents(3000);
     EXPECT_EQ(ratingLines, 2);
-    EXPECT_LE(marketplace.records().size(), 2u);
+    EXPECT_EQ(marketplace.records().size(), 2u); // both sent before the stop, none after
     EXPECT_EQ(status(), G("已停止"));
     EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
 }
