@@ -100,6 +100,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.sites.chatBase = utf8ToGbk(*value);
         else if (name == "--buyer")
             o.buyer = true;
+        else if (name == "--verbose")
+            o.verbose = true;
         else if (name == "--help" || name == "-h")
             o.help = true;
         else {
@@ -117,7 +119,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
 std::string usageText()
 {
     return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
-           "                [--settings FILE] [--browser-data DIR]\n"
+           "                [--settings FILE] [--browser-data DIR] [--verbose]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
            "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
            "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
@@ -135,6 +137,7 @@ std::string usageText()
            "  --settings FILE  the settings file instead of sys.ini beside the program\n"
            "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
            "                   user's data folder)\n"
+           "  --verbose        also print the browser engine's own start-up and log notes\n"
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
            "                   pass would send for each row; nothing is sent\n"

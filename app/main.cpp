@@ -15,6 +15,7 @@
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
 #include "platform/browser_environment.h"
+#include "platform/engine_messages.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "text/text_array.h"
@@ -55,6 +56,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!options.verbose)
+        keepEngineNotesQuiet();
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bulkrate"));

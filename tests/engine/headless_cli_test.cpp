@@ -63,3 +63,24 @@ TEST(headless_cli, the_timeout_counts_from_the_start_even_when_the_start_page_ne
     // Far below the minute the start page alone may take.
     EXPECT_LT(seconds.count(), 30);
 }
+
+TEST(headless_cli, a_normal_start_keeps_the_engine_notes_out_of_the_terminal_unless_asked)
+{
+    TemporaryFolder folder;
+    const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
+                              (folder / "browser").string();
+    // Standard error alone, into a file.
+    const auto errorsOf = [&](const std::string& arguments) {
+        const auto file = folder / "stderr.txt";
+        runProgram("{ " + std::string(BULKRATE_BINARY) + " " + arguments + where + " 2>" + file.string() + "; }");
+        return readFileBytes(file).value_or("");
+    };
+    const std::string quiet = errorsOf("--demo --headless --qq 10001 --timeout 4");
+    EXPECT_NE(quiet.find("demo marketplace at http://"), std::string::npos) << quiet;
+    for (const char* noise : {"qt.webenginecontext", "Init Parameters", "GL Type", "WebEngineContext used before",
+                              "No suitable graphics backend", "XDG_RUNTIME_DIR", ":ERROR:"})
+        EXPECT_EQ(quiet.find(noise), std::string::npos) << noise << " in:\n" << quiet;
+
+    const std::string verbose = errorsOf("--demo --headless --qq 10001 --timeout 4 --verbose");
+    EXPECT_NE(verbose.find("Init Parameters"), std::string::npos) << verbose;
+}
