@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/engine_messages.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "platform/window_font.h"
 #include "text/text_array.h"
 
 namespace {
@@ -61,6 +63,9 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bulkrate"));
+    const bool chineseFont = hasSimplifiedChineseFont();
+    if (!chineseFont)
+        std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
     useBrowserProfileFolder(options.browserData
                                 ? QString::fromStdString(*options.browserData)
                                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser");
@@ -79,6 +84,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     MainWindow window(sites, settingsFileOf(options));
     if (!options.headless) {
         window.show();
+        if (!chineseFont)
+            QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
         return QApplication::exec();
     }
     HeadlessOptions headless;
