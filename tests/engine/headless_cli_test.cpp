@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_io.h"
+#include "platform/window_font.h"
 #include "test_support.h"
 
 namespace {
@@ -19,6 +20,16 @@ std::size_t count(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// What the program writes on standard error, `environment` set before it.
+std::string errorsOf(const TemporaryFolder& folder, const std::string& arguments, const std::string& environment = "")
+{
+    const auto file = folder / "stderr.txt";
+    runProgram("{ " + environment + " " + std::string(BULKRATE_BINARY) + " " + arguments + " --settings " +
+               (folder / "sys.ini").string() + " --browser-data " + (folder / "browser").string() + " 2>" +
+               file.string() + "; }");
+    return readFileBytes(file).value_or("");
 }
 
 } // namespace
@@ -67,20 +78,29 @@ TEST(headless_cli, the_timeout_counts_from_the_start_even_when_the_start_page_ne
 TEST(headless_cli, a_normal_start_keeps_the_engine_notes_out_of_the_terminal_unless_asked)
 {
     TemporaryFolder folder;
-    const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
-                              (folder / "browser").string();
-    // Standard error alone, into a file.
-    const auto errorsOf = [&](const std::string& arguments) {
-        const auto file = folder / "stderr.txt";
-        runProgram("{ " + std::string(BULKRATE_BINARY) + " " + arguments + where + " 2>" + file.string() + "; }");
-        return readFileBytes(file).value_or("");
-    };
-    const std::string quiet = errorsOf("--demo --headless --qq 10001 --timeout 4");
+    const std::string quiet = errorsOf(folder, "--demo --headless --qq 10001 --timeout 4");
     EXPECT_NE(quiet.find("demo marketplace at http://"), std::string::npos) << quiet;
     for (const char* noise : {"qt.webenginecontext", "Init Parameters", "GL Type", "WebEngineContext used before",
                               "No suitable graphics backend", "XDG_RUNTIME_DIR", ":ERROR:"})
         EXPECT_EQ(quiet.find(noise), std::string::npos) << noise << " in:\n" << quiet;
 
-    const std::string verbose = errorsOf("--demo --headless --qq 10001 --timeout 4 --verbose");
+    const std::string verbose = errorsOf(folder, "--demo --headless --qq 10001 --timeout 4 --verbose");
     EXPECT_NE(verbose.find("Init Parameters"), std::string::npos) << verbose;
+}
+
+TEST(headless_cli, a_machine_without_a_chinese_font_is_warned_at_start)
+{
+    TemporaryFolder folder;
+    // A font configuration that knows only Latin fonts.
+    ASSERT_TRUE(replaceFileBytes(folder / "fonts.conf",
+                                 "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                                 "<cachedir>" + (folder / "font-cache").string() + "</cachedir></fontconfig>\n"));
+    const std::string warning = "no font for Simplified Chinese is installed";
+    const std::string without =
+        errorsOf(folder, "--demo --headless --qq 10001 --timeout 2", "FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
+    EXPECT_NE(without.find(warning), std::string::npos) << without;
+    EXPECT_NE(without.find("fonts-wqy-microhei"), std::string::npos) << without;
+
+    const std::string usual = errorsOf(folder, "--demo --headless --qq 10001 --timeout 2");
+    EXPECT_EQ(usual.find(warning) != std::string::npos, !hasSimplifiedChineseFont()) << usual;
 }
