@@ -8,7 +8,9 @@
 #include <QHelpEvent>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <QTest>
 #include <QToolTip>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -214,10 +216,36 @@ TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
     QCoreApplication::sendEvent(window->control<QLineEdit>("编辑框4"), &focusOut);
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
 
+    window->control<QLineEdit>("编辑框3")->setText("4294967296");
+    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    EXPECT_EQ(messages.back(), G("数字不要大于86400"));
+    EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "10");
+
     window->settings().编辑框1.setText(G("很好\r\n谢谢"));
     window->control<QPushButton>("按钮8")->click();
     EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("很好谢谢"));
     EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
+}
+
+TEST_F(WindowFixture, the_rating_text_box_is_full_at_222_bytes_and_refuses_a_keystroke_where_it_is_typed)
+{
+    auto* box = window->control<QPlainTextEdit>("编辑框1");
+    // One byte short of full: 111 letters and 55 two-byte characters.
+    Text almostFull(111, 'a');
+    for (int i = 0; i < 55; ++i)
+        almostFull += G("好");
+    window->settings().编辑框1.setText(almostFull);
+    ASSERT_EQ(window->settings().编辑框1.text().size(), 221u);
+    const Text full = window->settings().编辑框1.text();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(5);
+    box->setTextCursor(cursor);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("好"), Qt::NoModifier);
+    EXPECT_EQ(window->settings().编辑框1.text(), full);
+    EXPECT_EQ(box->textCursor().position(), 5);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("b"), Qt::NoModifier);
+    EXPECT_EQ(window->settings().编辑框1.text(), full.substr(0, 5) + "b" + full.substr(5));
+    EXPECT_EQ(box->textCursor().position(), 6);
 }
 
 TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
