@@ -11,14 +11,38 @@ bool takesValue(const std::string& name)
            name == "--settings" || name == "--browser-data" || name == "--history";
 }
 
-bool allDigits(const std::string& value)
+constexpr long long kMaximumTimeoutSeconds = 1000000;
+constexpr long long kMinimumIntervalSeconds = 8;
+constexpr long long kMaximumIntervalSeconds = 86400;
+
+// The value of a text of decimal digits within [low, high]; nothing for any
+// other text. Leading zeros are allowed; no digit is dropped and nothing
+// wraps, however long the text.
+std::optional<long long> wholeNumberIn(const std::string& value, long long low, long long high)
 {
     if (value.empty())
-        return false;
-    for (const char c : value)
+        return std::nullopt;
+    long long number = 0;
+    for (const char c : value) {
         if (c < '0' || c > '9')
-            return false;
-    return true;
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+        if (number > high)
+            return std::nullopt;
+    }
+    if (number < low)
+        return std::nullopt;
+    return number;
+}
+
+bool allDigits(const std::string& value)
+{
+    return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string rangeError(const std::string& name, long long low, long long high)
+{
+    return name + " needs a whole number of seconds from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 } // namespace
@@ -58,17 +82,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.ratingText = utf8ToGbk(*value);
             o.textGiven = true;
         } else if (name == "--interval") {
-            if (!allDigits(*value)) {
-                result.error = "--interval needs a whole number of seconds";
+            if (!wholeNumberIn(*value, kMinimumIntervalSeconds, kMaximumIntervalSeconds)) {
+                result.error = rangeError(name, kMinimumIntervalSeconds, kMaximumIntervalSeconds);
                 return result;
             }
             o.interval = *value;
         } else if (name == "--timeout") {
-            if (!allDigits(*value) || std::stoll(value->substr(0, 9)) <= 0) {
-                result.error = "--timeout needs a positive whole number of seconds";
+            const auto seconds = wholeNumberIn(*value, 1, kMaximumTimeoutSeconds);
+            if (!seconds) {
+                result.error = rangeError(name, 1, kMaximumTimeoutSeconds);
                 return result;
             }
-            o.timeoutSeconds = static_cast<double>(std::stoll(value->substr(0, 9)));
+            o.timeoutSeconds = static_cast<double>(*seconds);
         } else if (name == "--settings")
             o.settingsFile = *value;
         else if (name == "--browser-data")
@@ -87,6 +112,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.sites.chatBase = utf8ToGbk(*value);
         else if (name == "--buyer")
             o.buyer = true;
+        else if (name == "--verbose")
+            o.verbose = true;
         else if (name == "--help" || name == "-h")
             o.help = true;
         else {
@@ -105,6 +132,7 @@ std::string usageText()
 {
     return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
            "                [--settings FILE] [--browser-data DIR] [--history FILE]\n"
+           "                [--verbose]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
            "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
            "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
@@ -119,13 +147,15 @@ std::string usageText()
            "                   start, 3 on --timeout, 4 when the list page could not be\n"
            "                   loaded three times in a row, 5 when deals were left that\n"
            "                   could not be rated, 6 when stopped by SIGINT or SIGTERM\n"
-           "  --interval SECONDS  seconds between two list pages (at least 8)\n"
-           "  --timeout SECONDS   headless: press Stop after that long\n"
+           "  --interval SECONDS  seconds between two list pages (8 to 86400)\n"
+           "  --timeout SECONDS   headless: press Stop once that long has passed since the\n"
+           "                   program started (1 to 1000000)\n"
            "  --settings FILE  the settings file instead of sys.ini beside the program\n"
            "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
            "                   user's data folder)\n"
            "  --history FILE   the rating history (CSV) instead of history.csv in the user's\n"
            "                   data folder\n"
+           "  --verbose        also print the browser engine's own start-up and log notes\n"
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
            "                   pass would send for each row; nothing is sent\n"

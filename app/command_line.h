@@ -16,6 +16,7 @@ struct CommandLine {
     Text ratingText;                        // --text TEXT
     SiteOverrides sites;                    // --account-base, --shop-base, --chat-base
     bool help = false;                      // --help
+    bool verbose = false;                   // --verbose: the engine's own notes too
 
     bool demo = false;                      // --demo: run against the built-in demo marketplace
     bool headless = false;                  // --headless: no window shown; runs the rating run and exits

@@ -4,7 +4,9 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/main_window.h"
 #include "platform/browser_control.h"
@@ -71,6 +73,18 @@ void printLine(FILE* stream, const Text& text)
     std::fflush(stream);
 }
 
+// Milliseconds until the time-out, counted from the program's start; the
+// longest wait when there is no time-out.
+int millisecondsLeft(const HeadlessOptions& options, int longest)
+{
+    if (!options.timeoutSeconds)
+        return longest;
+    const auto deadline = options.startedAt + std::chrono::milliseconds(
+                                                  static_cast<long long>(*options.timeoutSeconds * 1000));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, longest));
+}
+
 } // namespace
 
 int runHeadless(MainWindow& window, const HeadlessOptions& options)
@@ -97,13 +111,18 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
 
     // The start page has loaded (or failed to) before Start is pressed, as a
     // user would wait for it.
-    QTimer::singleShot(kStartPageWaitMs, &loop, &QEventLoop::quit);
+    const int startPageWait = millisecondsLeft(options, kStartPageWaitMs);
+    QTimer::singleShot(startPageWait, &loop, &QEventLoop::quit);
     if (!startPageLoaded)
         loop.exec();
     if (signalled)
         return kInterrupted;
+    if (!startPageLoaded && startPageWait < kStartPageWaitMs) {
+        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
+        return kTimedOut;
+    }
     if (!created || !startPageLoaded) {
-        printLine(stderr, gbk("启动页面没有在限定时间内打开"));
+        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
         return kCannotStart;
     }
 
@@ -127,7 +146,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     };
     window.control<QPushButton>("按钮7")->click();
     if (window.control<QPushButton>("按钮7")->isEnabled()) {
-        printLine(stderr, gbk("评价没有开始"));
+        printLine(stderr, "评价没有开始"_gbk);
         return kCannotStart;
     }
 
@@ -140,7 +159,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
             window.control<QPushButton>("按钮6")->click();
             loop.quit();
         });
-        timeout.start(static_cast<int>(*options.timeoutSeconds * 1000));
+        timeout.start(millisecondsLeft(options, std::numeric_limits<int>::max()));
     }
     while (!end && !signalled)
         loop.exec();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,9 +16,11 @@
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
 #include "platform/browser_environment.h"
+#include "platform/engine_messages.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "platform/quit_signals.h"
+#include "platform/window_font.h"
 #include "text/text_array.h"
 
 namespace {
@@ -46,7 +50,7 @@ int runInspect(const CommandLine& options)
     return 0;
 }
 
-int runWindow(const CommandLine& options, int argc, char** argv)
+int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::steady_clock::time_point startedAt)
 {
     const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
     if (!configured.error.empty()) {
@@ -55,9 +59,14 @@ int runWindow(const CommandLine& options, int argc, char** argv)
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!options.verbose)
+        keepEngineNotesQuiet();
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bulkrate"));
+    const bool chineseFont = hasSimplifiedChineseFont();
+    if (!chineseFont)
+        std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
     useBrowserProfileFolder(options.browserData
                                 ? QString::fromStdString(*options.browserData)
                                 : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser");
@@ -83,6 +92,8 @@ int runWindow(const CommandLine& options, int argc, char** argv)
         // A signal closes the window as the user would: a run stops first.
         onQuitSignal(&window, [&window](int) { window.close(); });
         window.show();
+        if (!chineseFont)
+            QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
         return QApplication::exec();
     }
     HeadlessOptions headless;
@@ -93,6 +104,7 @@ int runWindow(const CommandLine& options, int argc, char** argv)
     headless.buyer = options.buyer;
     headless.interval = options.interval;
     headless.timeoutSeconds = options.timeoutSeconds;
+    headless.startedAt = startedAt;
     return runHeadless(window, headless);
 }
 
@@ -100,6 +112,7 @@ int runWindow(const CommandLine& options, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const auto startedAt = std::chrono::steady_clock::now();
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "bulkrate: " << parsed.error << "\n\n" << usageText();
@@ -110,7 +123,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv);
+        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";
         return kExitRuntimeError;

@@ -22,6 +22,7 @@
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "text/text_helpers.h"
+#include "platform/window_font.h"
 #include "text/text_services.h"
 
 namespace {
@@ -47,6 +48,9 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       messages_(this)
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
+    // The application's font, not only the window's: a box with a style sheet
+    // gives its children the application's font.
+    QApplication::setFont(windowFont());
     setFixedSize(kClientWidth, kClientHeight);
     move(50, 50);
 
@@ -153,6 +157,7 @@ void MainWindow::onWindowCreated()
 {
     if (QStyle* themed = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(themed);
+    fitCaptions(this);
     browser(1)->navigate(accountStartAddress(sites_));
     loadSettings(*settings_);
 }

@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "platform/browser_control.h"
+#include "platform/elided_label.h"
 #include "rating/site_config.h"
 
 namespace {
@@ -50,12 +54,68 @@ void hiddenBrowser(QWidget* window, int number, int l, int t, int w, int h)
     place(new BrowserControl(window, false), name.c_str(), l, t, w, h);
 }
 
+constexpr int kSmallestCaptionPixels = 9;
+
+// The caption of a label or a button and the room it has, or an empty
+// caption for other widgets.
+struct Caption {
+    QString text;
+    QRect room;
+};
+
+Caption captionOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QTextDocument rich;
+        rich.setHtml(label->text()); // the hyperlinks are rich text
+        return {rich.toPlainText(), label->contentsRect()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button == nullptr)
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QStyle::SubElement contents = qobject_cast<QPushButton*>(button) ? QStyle::SE_PushButtonContents
+                                        : qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                                           : QStyle::SE_RadioButtonContents;
+    return {button->text(), button->style()->subElementRect(contents, &option, button)};
+}
+
+bool fits(const QFont& font, const Caption& caption)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption.text) <= caption.room.width() &&
+           metrics.tightBoundingRect(caption.text).height() <= caption.room.height();
+}
+
 } // namespace
+
+void fitCaptions(QWidget* window)
+{
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (qobject_cast<ElidedLabel*>(widget) != nullptr)
+            continue; // shortens its own text
+        const Caption caption = captionOf(widget);
+        if (caption.text.isEmpty())
+            continue;
+        QFont font = widget->font();
+        while (!fits(font, caption) && font.pixelSize() > kSmallestCaptionPixels)
+            font.setPixelSize(font.pixelSize() - 1);
+        if (font != widget->font())
+            widget->setFont(font);
+    }
+}
 
 void buildMainWindowControls(QWidget* window, const SiteConfig& sites)
 {
     // Group boxes first, so the controls placed over them stay on top.
     auto* operate = place(new QGroupBox(QString::fromUtf8("请操作"), window), "分组框2", 8, 2, 320, 184);
+    // The title sits on the frame's top line, as the designed layout expects:
+    // the QQ row 14 pixels below the box's top then clears the frame.
+    operate->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
     place(new QGroupBox(window), "分组框4", 8, 185, 920, 32);
     auto* logGroup = place(new QGroupBox(window), "分组框3", 336, 64, 592, 120);
     auto* promo = place(new QGroupBox(window), "分组框1", 336, -2, 592, 64);
@@ -81,7 +141,7 @@ void buildMainWindowControls(QWidget* window, const SiteConfig& sites)
     auto* log = place(new QPlainTextEdit(window), "编辑框2", 338, 76, 584, 77);
     log->setReadOnly(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    label(window, "标签3", "", 352, 158, 192, 24);
+    place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
     label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
 
     place(new BrowserControl(window, true), "网页浏览框1", 0, 222, 930, 304);

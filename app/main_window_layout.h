@@ -11,3 +11,9 @@ inline constexpr int kClientWidth = 931;
 inline constexpr int kClientHeight = 526;
 
 void buildMainWindowControls(QWidget* window, const SiteConfig& sites);
+
+// Gives a control whose caption the window's font would clip a font a pixel
+// smaller, down to a legible size: the layout's widths were made for a font
+// whose Latin letters are narrower than most fonts' ("您的QQ：" in 48 pixels).
+// Call once the window's font and style are set.
+void fitCaptions(QWidget* window);

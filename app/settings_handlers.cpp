@@ -8,14 +8,41 @@
 
 namespace {
 
-Text section() { return gbk("设置"); }
-Text ratingTextKey() { return gbk("评价内容"); }
-Text intervalKey() { return gbk("时间间隔"); }
-Text qqKey() { return gbk("评价QQ"); }
+Text section() { return "设置"_gbk; }
+Text ratingTextKey() { return "评价内容"_gbk; }
+Text intervalKey() { return "时间间隔"_gbk; }
+Text qqKey() { return "评价QQ"_gbk; }
 
 Text readSetting(const SettingsControls& controls, const Text& key)
 {
     return ProfileStore(controls.settingsFilePath()).read(section(), key);
+}
+
+Text reasonOf(FileFailure failure)
+{
+    switch (failure) {
+    case FileFailure::NotWritable:
+        return "设置文件是只读的，或者它所在的文件夹不能写入"_gbk;
+    case FileFailure::NotAFile:
+        return "设置文件的位置上是一个文件夹"_gbk;
+    case FileFailure::NoFolder:
+        return "设置文件所在的文件夹不存在"_gbk;
+    case FileFailure::NoSpace:
+        return "磁盘已满"_gbk;
+    case FileFailure::Unreadable:
+        return "设置文件无法读取，改写它会丢失其中的内容"_gbk;
+    case FileFailure::WrongEncoding:
+        return "设置文件不是 GBK 编码（它以 UTF-8 标记开头），为免混用两种编码没有改写它"_gbk;
+    case FileFailure::None:
+    case FileFailure::Other:
+        break;
+    }
+    return "设置文件无法写入"_gbk;
+}
+
+Text whereText(const SettingsControls& controls)
+{
+    return "\r\n设置文件："_gbk + utf8ToGbk(controls.settingsFilePath().string());
 }
 
 } // namespace
@@ -24,6 +51,12 @@ std::filesystem::path defaultSettingsFilePath() { return programDirectory() / "s
 
 void loadSettings(SettingsControls& controls)
 {
+    removeLeftoverTemporaries(controls.settingsFilePath());
+    if (!ProfileStore(controls.settingsFilePath()).readsAsGbk()) {
+        controls.messages.show("设置文件不是 GBK 编码（它以 UTF-8 标记开头），其中的设置没有读取，也不会被改写。"_gbk +
+                               whereText(controls));
+        controls.writeProblemTold = true;
+    }
     controls.编辑框1.setText(readSetting(controls, ratingTextKey()));
     // An empty interval goes straight to the fallback: passing through ""
     // would make the box's change check complain on every first start.
@@ -34,14 +67,28 @@ void loadSettings(SettingsControls& controls)
 
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 {
-    (void)ProfileStore(controls.settingsFilePath()).write(section(), key, squeezeText(text));
+    const FileWrite written = ProfileStore(controls.settingsFilePath()).write(section(), key, squeezeText(text));
+    if (written) {
+        controls.writeProblemTold = false;
+        return;
+    }
+    if (controls.writeProblemTold)
+        return;
+    controls.writeProblemTold = true;
+    controls.messages.show("设置没有保存："_gbk + reasonOf(written.failure) + "。"_gbk + whereText(controls) +
+                           "\r\n本次运行照常使用框中的数值。"_gbk);
 }
 
 void onIntervalChanged(SettingsControls& controls)
 {
     const double value = textToNumber(controls.编辑框3.text());
     if (value - kMinimumInterval < -0.0000001) {
-        controls.messages.show(gbk("数字不要小于8"));
+        controls.messages.show("数字不要小于8"_gbk);
+        controls.编辑框3.setText("10");
+        return;
+    }
+    if (value > kMaximumInterval) {
+        controls.messages.show("数字不要大于86400"_gbk);
         controls.编辑框3.setText("10");
         return;
     }
@@ -58,5 +105,5 @@ void onQqBoxLostFocus(SettingsControls& controls)
 void onSaveRatingTextClicked(SettingsControls& controls)
 {
     storeSetting(controls, ratingTextKey(), controls.编辑框1.text());
-    controls.messages.show(gbk("已经设置默认评价内容！"));
+    controls.messages.show("已经设置默认评价内容！"_gbk);
 }

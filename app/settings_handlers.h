@@ -16,14 +16,23 @@ struct SettingsControls {
     MessageBox& messages;
     // Where "sys.ini" is, asked afresh for every read and write.
     std::function<std::filesystem::path()> settingsFilePath;
+    // A settings file that cannot be written has been reported: the user
+    // hears of it once, not at every keystroke, until a write succeeds again.
+    bool writeProblemTold = false;
 };
 
 inline constexpr double kMinimumInterval = 8;
+// One day: far beyond any useful interval, and small enough that the
+// countdown and the timer's milliseconds never overflow.
+inline constexpr double kMaximumInterval = 86400;
 
 // "sys.ini" in the program's directory.
 std::filesystem::path defaultSettingsFilePath();
 
+// Also clears what an interrupted write left beside the file, and reports a
+// file that is not GBK.
 void loadSettings(SettingsControls& controls);
+// A write that fails is reported (once) and the run goes on with the boxes.
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text);
 
 void onIntervalChanged(SettingsControls& controls);

@@ -2,7 +2,7 @@
 
 #include "platform/encoding.h"
 
-Text siteSection() { return gbk("站点"); }
+Text siteSection() { return "站点"_gbk; }
 
 SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides)
 {

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Only names and values that a profile file can hold round-trip: one
     // line, no blanks at either end, no brackets, "=" or ";" in names, no
-    // enclosing quotes in values.
+    // enclosing quotes in values, and names of whole GBK characters (a lead
+    // byte at the end would take the closing bracket as its second byte).
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     auto holdable = [&](std::string_view s, bool name) {
         if (name && s.empty())
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return false;
         for (const char c : s)
             if (c == '\r' || c == '\n' || c == '\0' || (name && (c == '[' || c == ']' || c == '=' || c == ';')))
+                return false;
+        for (std::size_t i = 0; name && i < s.size(); ++i)
+            if (isGbkLeadByte(static_cast<unsigned char>(s[i])) && ++i == s.size())
                 return false;
         return true;
     };

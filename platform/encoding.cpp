@@ -44,6 +44,7 @@ public:
         std::string out;
         if (handle_ == reinterpret_cast<iconv_t>(-1))
             return out;
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr); // a fresh start for a reused converter
         out.reserve(input.size() * 3 / 2 + 4);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
@@ -85,7 +86,9 @@ Text utf8ToGbk(std::string_view utf8)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return Text(utf8);
-    Converter converter("GBK", "UTF-8");
+    // Opening a converter costs far more than most conversions: one per
+    // thread, reused.
+    thread_local Converter converter("GBK", "UTF-8");
     return converter.run(utf8, badUtf8Length);
 }
 
@@ -96,7 +99,7 @@ std::string gbkToUtf8(std::string_view gbk)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return std::string(gbk);
-    Converter converter("UTF-8", "GBK");
+    thread_local Converter converter("UTF-8", "GBK");
     // A lead byte without a valid trail byte drops alone, so the next byte
     // gets its own chance to start a character.
     return converter.run(gbk, [](const char*, std::size_t) -> std::size_t { return 1; });

@@ -2,6 +2,8 @@
 // GBK <-> UTF-8 at the platform boundary: control texts, page strings, the
 // command line and the terminal are Unicode, everything inside is GBK.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,22 @@ Text utf8ToGbk(std::string_view utf8);
 // a character.
 std::string gbkToUtf8(std::string_view gbk);
 
-// The GBK form of a literal written in the (UTF-8) source code.
-inline Text gbk(std::string_view utf8Literal) { return utf8ToGbk(utf8Literal); }
+// The GBK form of a UTF-8 text made at run time.
+inline Text gbk(std::string_view utf8) { return utf8ToGbk(utf8); }
+
+// A literal of the (UTF-8) source code as the literal's own bytes, so that
+// each literal can keep its GBK form.
+template <std::size_t N>
+struct Utf8Literal {
+    char bytes[N]{};
+    constexpr Utf8Literal(const char (&text)[N]) { std::copy_n(text, N, bytes); }
+    std::string_view view() const { return {bytes, N - 1}; }
+};
+
+// "设置"_gbk: the GBK form of a source literal, converted once, on first use.
+template <Utf8Literal literal>
+const Text& operator""_gbk()
+{
+    static const Text converted = utf8ToGbk(literal.view());
+    return converted;
+}

@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -31,44 +32,126 @@ std::optional<Text> readFileBytes(const std::filesystem::path& path)
     }
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryTail = 6; // the XXXXXX of mkstemp
+
+// The file a name stands for: symbolic links followed to their end (a
+// dangling link to the file it would create).
+std::filesystem::path followLinks(std::filesystem::path path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            return path;
+        const auto to = std::filesystem::read_symlink(path, error);
+        if (error)
+            return path;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
+}
+
+} // namespace
+
+void removeLeftoverTemporaries(const std::filesystem::path& path)
+{
+    const std::filesystem::path target = followLinks(path);
+    const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    std::error_code error;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kTemporaryTail && name.compare(0, prefix.size(), prefix) == 0 &&
+            entry.is_regular_file(error))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 #ifndef _WIN32
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+FileFailure failureOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return FileFailure::NotWritable;
+    case EISDIR:
+        return FileFailure::NotAFile;
+    case ENOENT:
+    case ENOTDIR:
+        return FileFailure::NoFolder;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileFailure::NoSpace;
+    default:
+        return FileFailure::Other;
+    }
+}
+
+FileFailure writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return failureOf(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return FileFailure::None;
+}
+
+// The rename is only durable once the folder that holds the name is synced.
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd); // some file systems refuse to sync a folder: nothing to be done then
+    ::close(fd);
 }
 
 } // namespace
 
-bool replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
+FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-XXXXXX";
-    std::string pattern = temporary.native();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    // Keep the mode an existing file had; a new one gets the usual 0644.
+    const std::filesystem::path target = followLinks(path);
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ok = ::fchmod(fd, mode) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(pattern.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(pattern.c_str());
-    return ok;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return {FileFailure::NotAFile};
+    // The mode bits count for root too: a file the user made read-only stays.
+    if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return {FileFailure::NotWritable};
+
+    std::string temporary = target.native() + std::string(kTemporaryMark) + std::string(kTemporaryTail, 'X');
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return {failureOf(errno)};
+    FileFailure failure = writeAll(fd, bytes);
+    if (failure == FileFailure::None && ::fsync(fd) != 0)
+        failure = failureOf(errno);
+    // Keep the mode an existing file had; a new one gets the usual 0644.
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0 && failure == FileFailure::None)
+        failure = failureOf(errno);
+    if (::close(fd) != 0 && failure == FileFailure::None)
+        failure = failureOf(errno);
+    if (failure == FileFailure::None && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = failureOf(errno);
+    if (failure != FileFailure::None) {
+        ::unlink(temporary.c_str());
+        return {failure};
+    }
+    syncFolder(target.parent_path());
+    return {};
 }
 
 std::filesystem::path programDirectory()
@@ -78,24 +161,32 @@ std::filesystem::path programDirectory()
     return error ? std::filesystem::current_path(error) : exe.parent_path();
 }
 #else
-bool replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
+FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::filesystem::path temporary = path;
-    temporary += L".tmp";
+    const std::filesystem::path target = followLinks(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {FileFailure::NotAFile};
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return {FileFailure::NotWritable};
+    std::filesystem::path temporary = target;
+    temporary += L".tmp-000000";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            std::filesystem::remove(temporary);
-            return false;
+            std::error_code error;
+            std::filesystem::remove(temporary, error);
+            return {FileFailure::Other};
         }
     }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::filesystem::remove(temporary);
-        return false;
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        std::error_code error;
+        std::filesystem::remove(temporary, error);
+        return {FileFailure::Other};
     }
-    return true;
+    return {};
 }
 
 std::filesystem::path programDirectory()

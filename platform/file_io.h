@@ -12,9 +12,32 @@
 // The file's bytes, or nothing when it is missing or unreadable.
 std::optional<Text> readFileBytes(const std::filesystem::path& path);
 
-// Creates or replaces the file; false when it could not be written, in which
-// case the previous file, if any, is unchanged.
-bool replaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Why a file was not written.
+enum class FileFailure {
+    None,
+    NotWritable,   // a read-only file, or a folder or disk that refuses writing
+    NotAFile,      // a folder (or another non-file) stands in the file's place
+    NoFolder,      // the folder that should hold the file is missing
+    NoSpace,       // the disk (or the user's quota) is full
+    Unreadable,    // the old file cannot be read, so a change would lose it
+    WrongEncoding, // the old file is in another encoding than its writer's
+    Other,
+};
+
+// What became of a write.
+struct FileWrite {
+    FileFailure failure = FileFailure::None;
+    explicit operator bool() const { return failure == FileFailure::None; }
+};
+
+// Creates or replaces the file; on failure the previous file, if any, is
+// unchanged. A read-only file is left alone, not replaced. A name that is a
+// symbolic link is written through to the link's target, so the link stays.
+FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files that an interrupted replaceFileBytes of `path`
+// left beside it.
+void removeLeftoverTemporaries(const std::filesystem::path& path);
 
 // The folder that holds the running program.
 std::filesystem::path programDirectory();

@@ -48,10 +48,15 @@ std::optional<std::string_view> sectionName(std::string_view line)
     line = trimBlanks(line);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
-    const std::size_t close = line.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
-    return trimBlanks(line.substr(1, close - 1));
+    // The first "]" that is a character of its own: the second byte of a
+    // double-byte character may be 0x5D too.
+    for (std::size_t at = 1; at < line.size(); ++at) {
+        if (line[at] == ']')
+            return trimBlanks(line.substr(1, at - 1));
+        if (isGbkLeadByte(static_cast<unsigned char>(line[at])))
+            ++at;
+    }
+    return std::nullopt;
 }
 
 struct Entry {

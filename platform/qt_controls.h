@@ -26,8 +26,9 @@ private:
     QPointer<QLineEdit> edit_;
 };
 
-// A multi-line box; its line breaks read as CR LF. `maxBytes` > 0 keeps the
-// text within that many GBK bytes, cutting at a character boundary.
+// A multi-line box; its line breaks read as CR LF. `maxBytes` > 0 gives the
+// widget a limit of that many GBK bytes, which it keeps for its whole life
+// (see ByteLimit in the source), whatever becomes of the adapter.
 class TextEditBox final : public EditBox {
 public:
     explicit TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes = 0);
@@ -40,7 +41,6 @@ public:
 
 private:
     QPointer<QPlainTextEdit> edit_;
-    std::size_t maxBytes_;
 };
 
 class LabelControl final : public Label {

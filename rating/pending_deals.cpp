@@ -9,9 +9,9 @@ namespace {
 struct Markers {
     Text row = "<TD class=tdSide>";
     Text titleLeft = "target=_blank>";
-    Text titleRight = gbk("一口价");
+    Text titleRight = "一口价"_gbk;
     Text dealIdLeft;
-    Text dealIdRight = gbk("\">评价");
+    Text dealIdRight = "\">评价"_gbk;
     Text counterpartLeft;
     Text counterpartRight = "\" target=_blank";
     Text chatCounterpartLeft;

@@ -10,7 +10,7 @@ Text browserForRow(int row)
         browser = 13 - row;
     else if (row == 11)
         browser = 9;
-    return gbk("网页浏览框") + integerToText(browser);
+    return "网页浏览框"_gbk + integerToText(browser);
 }
 
 bool isSafeNumber(const Text& number)

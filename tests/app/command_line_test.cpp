@@ -62,3 +62,42 @@ TEST(command_line, headless_run_options)
     EXPECT_EQ(o.historyFile, "/tmp/h.csv");
     EXPECT_EQ(parseCommandLine({}).error, ""); // the window
 }
+
+TEST(command_line, numbers_out_of_range_are_refused_with_the_range_and_never_cut_or_wrapped)
+{
+    struct Case {
+        std::string option;
+        std::string value;
+        std::string error; // "" when accepted
+    };
+    const std::string timeoutRange = "--timeout needs a whole number of seconds from 1 to 1000000";
+    const std::string intervalRange = "--interval needs a whole number of seconds from 8 to 86400";
+    const Case cases[] = {
+        {"--timeout", "1", ""},
+        {"--timeout", "1000000", ""},
+        {"--timeout", "0001000000", ""},
+        {"--timeout", "1000001", timeoutRange},
+        {"--timeout", "3000000", timeoutRange},
+        {"--timeout", "1234567890", timeoutRange},
+        {"--timeout", "99999999999999999999999", timeoutRange},
+        {"--timeout", "0", timeoutRange},
+        {"--timeout", "-5", timeoutRange},
+        {"--interval", "8", ""},
+        {"--interval", "86400", ""},
+        {"--interval", "7", intervalRange},
+        {"--interval", "86401", intervalRange},
+        {"--interval", "2147483648", intervalRange},
+        {"--interval", "4294967296", intervalRange},
+        {"--interval", "99999999999", intervalRange},
+    };
+    for (const Case& c : cases) {
+        const auto result = parseCommandLine({"--headless", c.option, c.value});
+        EXPECT_EQ(result.error, c.error) << c.option << " " << c.value;
+        if (!c.error.empty())
+            continue;
+        if (c.option == "--timeout")
+            EXPECT_EQ(result.options.timeoutSeconds, std::stod(c.value)) << c.value;
+        else
+            EXPECT_EQ(result.options.interval, c.value);
+    }
+}

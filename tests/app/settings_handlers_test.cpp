@@ -1,11 +1,13 @@
 #include "app/settings_handlers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/file_io.h"
 #include "platform/memory_controls.h"
 #include "platform/profile_store.h"
 #include "test_support.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -86,11 +88,31 @@ TEST_F(SettingsFixture, interval_check_and_store)
     for (const auto& c : cases) {
         messages.shown.clear();
         intervalBox.setText(c.typed);
-        EXPECT_EQ(!messages.shown.empty(), c.refused) << c.typed;
+        EXPECT_EQ(messages.shown, c.refused ? std::vector<Text>{G("数字不要小于8")} : std::vector<Text>{}) << c.typed;
         EXPECT_EQ(intervalBox.text(), c.refused ? "10" : c.typed) << c.typed;
         EXPECT_EQ(stored("时间间隔"), c.stored) << c.typed;
         intervalBox.setText("99"); // a known state between cases
     }
+}
+
+TEST_F(SettingsFixture, an_interval_too_large_for_a_countdown_is_refused_and_never_stored)
+{
+    const std::string typed[] = {"86401", "2147483648", "4294967296", "99999999999", "1215752190"};
+    intervalBox.setText("86400");
+    ASSERT_EQ(stored("时间间隔"), "86400");
+    for (const std::string& t : typed) {
+        messages.shown.clear();
+        intervalBox.setText(t);
+        EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")}) << t;
+        EXPECT_EQ(intervalBox.text(), "10") << t;
+        EXPECT_EQ(stored("时间间隔"), "10") << t;
+    }
+    // A stored value that large comes back as the default, said once.
+    ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n时间间隔=4294967296\r\n")));
+    messages.shown.clear();
+    loadSettings(controls);
+    EXPECT_EQ(intervalBox.text(), "10");
+    EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")});
 }
 
 TEST_F(SettingsFixture, qq_box_stores_squeezed_and_never_empty)
@@ -123,4 +145,68 @@ TEST_F(SettingsFixture, writes_leave_other_sections_and_comments_alone)
     qqBox.setText("1");
     onQqBoxLostFocus(controls);
     EXPECT_EQ(readFileBytes(file()), G("; 我的设置\r\n[站点]\r\naccountBase=http://a.test\r\n[设置]\r\n时间间隔=12\r\n评价QQ=1\r\n"));
+}
+
+TEST_F(SettingsFixture, a_write_that_cannot_be_made_is_told_once_and_the_boxes_keep_their_values)
+{
+    ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n评价QQ=1\r\n")));
+    ASSERT_EQ(chmod(file().c_str(), 0444), 0);
+    qqBox.setText("10001");
+    onQqBoxLostFocus(controls);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const Text told = messages.shown[0];
+    EXPECT_NE(findText(told, G("设置没有保存")), -1) << gbkToUtf8(told);
+    EXPECT_NE(findText(told, G("只读")), -1) << gbkToUtf8(told);
+    EXPECT_NE(findText(told, file().string()), -1) << gbkToUtf8(told);
+    // Further failed writes say nothing more; the run goes on with the boxes.
+    intervalBox.setText("12");
+    ratingTextBox.setText(G("很好"));
+    onSaveRatingTextClicked(controls);
+    EXPECT_EQ(messages.shown, (std::vector<Text>{told, G("已经设置默认评价内容！")}));
+    EXPECT_EQ(qqBox.text(), "10001");
+    EXPECT_EQ(intervalBox.text(), "12");
+    EXPECT_EQ(readFileBytes(file()), G("[设置]\r\n评价QQ=1\r\n"));
+}
+
+TEST_F(SettingsFixture, each_kind_of_failed_write_is_told_in_its_own_words)
+{
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::string words;
+    };
+    std::filesystem::create_directory(folder / "a-folder.ini");
+    const Case cases[] = {
+        {"a folder in the file's place", folder / "a-folder.ini", "文件夹"},
+        {"a missing folder", folder / "missing" / "sys.ini", "不存在"},
+    };
+    for (const Case& c : cases) {
+        MemoryMessageBox told;
+        SettingsControls fresh{ratingTextBox, intervalBox, qqBox, told, [&c] { return c.file; }};
+        storeSetting(fresh, G("评价QQ"), "1");
+        ASSERT_EQ(told.shown.size(), 1u) << c.what;
+        EXPECT_NE(findText(told.shown[0], G(c.words)), -1) << c.what << ": " << gbkToUtf8(told.shown[0]);
+    }
+}
+
+TEST_F(SettingsFixture, a_utf8_file_is_reported_at_start_and_left_as_it_is)
+{
+    const std::string utf8 = "\xEF\xBB\xBF[设置]\r\n评价QQ=10001\r\n时间间隔=15\r\n";
+    ASSERT_TRUE(replaceFileBytes(file(), utf8));
+    loadSettings(controls);
+    EXPECT_EQ(qqBox.text(), "");
+    EXPECT_EQ(intervalBox.text(), "10");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(findText(messages.shown[0], G("不是 GBK")), -1) << gbkToUtf8(messages.shown[0]);
+    qqBox.setText("1");
+    onQqBoxLostFocus(controls);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(readFileBytes(file()), utf8);
+}
+
+TEST_F(SettingsFixture, the_start_removes_what_an_interrupted_write_left)
+{
+    ASSERT_TRUE(replaceFileBytes(folder / "sys.ini.tmp-Ab12Cd", "[设置]"));
+    loadSettings(controls);
+    EXPECT_FALSE(std::filesystem::exists(folder / "sys.ini.tmp-Ab12Cd"));
 }

@@ -159,7 +159,7 @@ TEST_F(AutomationTest, calls_methods_with_up_to_five_arguments)
     const AutoObject result = window.callObject("pair");
     EXPECT_EQ(result.readText("second"), "two");
     EXPECT_TRUE(window.callBool("yes"));
-    EXPECT_FALSE(window.callBool("pair") && false);
+    EXPECT_FALSE(window.callBool("pair")); // an object is no boolean
     const AutoObject body = document.readObject("body");
     // Objects cross back into the page as themselves.
     const AutoObject calls = window.readObject("calls");

@@ -2,6 +2,9 @@
 // runs it from a terminal.
 
 #include <csignal>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
+#include "platform/window_font.h"
 #include "test_support.h"
 
 namespace {
@@ -36,6 +40,16 @@ int closedPort()
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     close(fd);
     return ntohs(address.sin_port);
+}
+
+// What the program writes on standard error, `environment` set before it.
+std::string errorsOf(const TemporaryFolder& folder, const std::string& arguments, const std::string& environment = "")
+{
+    const auto file = folder / "stderr.txt";
+    runProgram("{ " + environment + " " + std::string(BULKRATE_BINARY) + " " + arguments + " --settings " +
+               (folder / "sys.ini").string() + " --browser-data " + (folder / "browser").string() + " 2>" +
+               file.string() + "; }");
+    return readFileBytes(file).value_or("");
 }
 
 } // namespace
@@ -116,4 +130,51 @@ TEST(headless_cli, sigterm_during_a_pass_stops_the_run_before_the_next_rating)
     EXPECT_EQ(count(log, "本次评价结束：提交1次"), 1u) << log;
     // The history was closed with the rating's outcome unknown.
     EXPECT_EQ(count(readFileBytes(folder / "history.csv").value_or(""), "结果未知"), 1u);
+}
+
+TEST(headless_cli, the_timeout_counts_from_the_start_even_when_the_start_page_never_answers)
+{
+    // Takes connections and never answers them.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const std::string base = "http://127.0.0.1:" + std::to_string(silent.serverPort());
+    TemporaryFolder folder;
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun run = runBulkrate("--headless --qq 10001 --timeout 3 --account-base " + base + " --shop-base " +
+                                       base + " --chat-base " + base + " --settings " + (folder / "sys.ini").string() +
+                                       " --browser-data " + (folder / "browser").string());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(run.status, 3) << run.out;
+    // Far below the minute the start page alone may take.
+    EXPECT_LT(seconds.count(), 30);
+}
+
+TEST(headless_cli, a_normal_start_keeps_the_engine_notes_out_of_the_terminal_unless_asked)
+{
+    TemporaryFolder folder;
+    const std::string quiet = errorsOf(folder, "--demo --headless --qq 10001 --timeout 4");
+    EXPECT_NE(quiet.find("demo marketplace at http://"), std::string::npos) << quiet;
+    for (const char* noise : {"qt.webenginecontext", "Init Parameters", "GL Type", "WebEngineContext used before",
+                              "No suitable graphics backend", "XDG_RUNTIME_DIR", ":ERROR:"})
+        EXPECT_EQ(quiet.find(noise), std::string::npos) << noise << " in:\n" << quiet;
+
+    const std::string verbose = errorsOf(folder, "--demo --headless --qq 10001 --timeout 4 --verbose");
+    EXPECT_NE(verbose.find("Init Parameters"), std::string::npos) << verbose;
+}
+
+TEST(headless_cli, a_machine_without_a_chinese_font_is_warned_at_start)
+{
+    TemporaryFolder folder;
+    // A font configuration that knows only Latin fonts.
+    ASSERT_TRUE(replaceFileBytes(folder / "fonts.conf",
+                                 "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                                 "<cachedir>" + (folder / "font-cache").string() + "</cachedir></fontconfig>\n"));
+    const std::string warning = "no font for Simplified Chinese is installed";
+    const std::string without =
+        errorsOf(folder, "--demo --headless --qq 10001 --timeout 2", "FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
+    EXPECT_NE(without.find(warning), std::string::npos) << without;
+    EXPECT_NE(without.find("fonts-wqy-microhei"), std::string::npos) << without;
+
+    const std::string usual = errorsOf(folder, "--demo --headless --qq 10001 --timeout 2");
+    EXPECT_EQ(usual.find(warning) != std::string::npos, !hasSimplifiedChineseFont()) << usual;
 }

@@ -4,6 +4,13 @@
 #include "app/main_window.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QTest>
+#include <QToolTip>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -17,6 +24,8 @@
 #include "engine_test_support.h"
 #include "window_fixture.h"
 #include "platform/browser_control.h"
+#include "platform/elided_label.h"
+#include "platform/window_font.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "platform/qt_text.h"
@@ -48,6 +57,72 @@ TEST_F(WindowFixture, opens_as_designed)
     }
     EXPECT_GE(window->control<QWidget>("按钮2")->x(), window->width());
     EXPECT_TRUE(window->browser(1)->page()->url().toString().endsWith("/cgi-bin/mypaipai/index"));
+}
+
+TEST_F(WindowFixture, every_caption_fits_its_control_in_the_window_font)
+{
+    if (!hasSimplifiedChineseFont())
+        GTEST_SKIP() << "no font for Simplified Chinese is installed";
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        QTextDocument rich;
+        rich.setHtml(label->text()); // the hyperlinks are rich text
+        const QString text = rich.toPlainText();
+        if (text.isEmpty() || qobject_cast<ElidedLabel*>(label) != nullptr)
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QString name = label->objectName();
+        EXPECT_LE(metrics.horizontalAdvance(text), label->contentsRect().width())
+            << name.toStdString() << " in " << label->font().toString().toStdString();
+        EXPECT_LE(metrics.tightBoundingRect(text).height(), label->contentsRect().height()) << name.toStdString();
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement contents = qobject_cast<QPushButton*>(button) ? QStyle::SE_PushButtonContents
+                                            : qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                                               : QStyle::SE_RadioButtonContents;
+        const int room = button->style()->subElementRect(contents, &option, button).width();
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), room)
+            << button->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the_qq_row)
+{
+    auto* box = window->control<QGroupBox>("分组框2");
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int qqRowTop = window->control<QLineEdit>("编辑框4")->geometry().top();
+    EXPECT_LT(frame.top(), qqRowTop);
+    EXPECT_LE(title.bottom(), qqRowTop);
+    EXPECT_LE(std::abs(title.center().y() - frame.top()), 3) << "title " << title.top() << ".." << title.bottom()
+                                                             << ", frame line at " << frame.top();
+}
+
+TEST_F(WindowFixture, a_long_title_in_the_status_line_ends_in_an_ellipsis_with_the_whole_text_in_its_tooltip)
+{
+    auto* label = window->control<ElidedLabel>("标签3");
+    ASSERT_NE(label, nullptr);
+    const Text whole = G("正在评价:全新正品 儿童益智木质拼图 早教玩具 三到六岁 男孩女孩 生日礼物 包邮");
+    window->statusLabel().setText(whole);
+    EXPECT_EQ(status(), whole);
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(toQString(whole).startsWith(shown.chopped(1)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(label, &help);
+    EXPECT_EQ(QToolTip::text(), toQString(whole));
+
+    window->statusLabel().setText(G("已停止"));
+    EXPECT_EQ(label->shownText(), QString::fromUtf8("已停止"));
 }
 
 TEST_F(WindowFixture, buyer_box_and_about_messages)
@@ -83,10 +158,36 @@ TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
     QCoreApplication::sendEvent(window->control<QLineEdit>("编辑框4"), &focusOut);
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
 
+    window->control<QLineEdit>("编辑框3")->setText("4294967296");
+    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    EXPECT_EQ(messages.back(), G("数字不要大于86400"));
+    EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "10");
+
     window->settings().编辑框1.setText(G("很好\r\n谢谢"));
     window->control<QPushButton>("按钮8")->click();
     EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("很好谢谢"));
     EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
+}
+
+TEST_F(WindowFixture, the_rating_text_box_is_full_at_222_bytes_and_refuses_a_keystroke_where_it_is_typed)
+{
+    auto* box = window->control<QPlainTextEdit>("编辑框1");
+    // One byte short of full: 111 letters and 55 two-byte characters.
+    Text almostFull(111, 'a');
+    for (int i = 0; i < 55; ++i)
+        almostFull += G("好");
+    window->settings().编辑框1.setText(almostFull);
+    ASSERT_EQ(window->settings().编辑框1.text().size(), 221u);
+    const Text full = window->settings().编辑框1.text();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(5);
+    box->setTextCursor(cursor);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("好"), Qt::NoModifier);
+    EXPECT_EQ(window->settings().编辑框1.text(), full);
+    EXPECT_EQ(box->textCursor().position(), 5);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("b"), Qt::NoModifier);
+    EXPECT_EQ(window->settings().编辑框1.text(), full.substr(0, 5) + "b" + full.substr(5));
+    EXPECT_EQ(box->textCursor().position(), 6);
 }
 
 TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
@@ -145,7 +246,7 @@ TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
     EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
     pumpEvents(3000);
     EXPECT_EQ(ratingLines, 2);
-    EXPECT_LE(marketplace.records().size(), 2u);
+    EXPECT_EQ(marketplace.records().size(), 2u); // both sent before the stop, none after
     EXPECT_EQ(status(), G("已停止"));
     EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
 }

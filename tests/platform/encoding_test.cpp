@@ -41,3 +41,23 @@ TEST(encoding, long_texts_convert_whole)
     EXPECT_EQ(gbk.size(), 20000u);
     EXPECT_EQ(gbkToUtf8(gbk), utf8);
 }
+
+TEST(encoding, a_reused_converter_starts_each_text_afresh)
+{
+    // A text cut off in the middle of a character must not leave anything
+    // for the next text to inherit.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(utf8ToGbk("\xE4\xB8"), "?");
+        EXPECT_EQ(utf8ToGbk("中"), "\xD6\xD0");
+        EXPECT_EQ(gbkToUtf8("\xD2"), "?");
+        EXPECT_EQ(gbkToUtf8("\xD6\xD0"), "中");
+    }
+}
+
+TEST(encoding, a_source_literal_is_converted_once)
+{
+    const Text& first = "评价"_gbk;
+    EXPECT_EQ(first, utf8ToGbk("评价"));
+    EXPECT_EQ(&first, &"评价"_gbk);
+    EXPECT_EQ("a\r\nb"_gbk, "a\r\nb");
+}

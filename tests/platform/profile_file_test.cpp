@@ -56,3 +56,13 @@ TEST(profile_file, written_values_read_back)
     EXPECT_EQ(readProfileValue(file, G("设置"), G("时间间隔")), "12");
     EXPECT_EQ(readProfileValue(file, G("站点"), "ACCOUNTBASE"), "http://a.example");
 }
+
+TEST(profile_file, a_section_name_whose_character_ends_in_a_bracket_byte_is_read_whole)
+{
+    // "註" is D4 5D in GBK: its second byte is "]".
+    const Text file = G("[註册]\r\nk=1\r\n[註]\r\nk=2\r\n");
+    ASSERT_EQ(G("註")[1], ']');
+    EXPECT_EQ(readProfileValue(file, G("註册"), "k"), "1");
+    EXPECT_EQ(readProfileValue(file, G("註"), "k"), "2");
+    EXPECT_EQ(writeProfileValue(file, G("註册"), "k", "9"), G("[註册]\r\nk=9\r\n[註]\r\nk=2\r\n"));
+}

@@ -1,7 +1,9 @@
 #include "platform/profile_store.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +69,7 @@ TEST(replace_file_bytes, a_writer_killed_mid_write_leaves_the_old_file_whole)
 TEST(replace_file_bytes, a_failed_write_reports_false)
 {
     TemporaryFolder folder;
-    EXPECT_FALSE(replaceFileBytes(folder / "no-such-folder" / "sys.ini", "x"));
+    EXPECT_EQ(replaceFileBytes(folder / "no-such-folder" / "sys.ini", "x").failure, FileFailure::NoFolder);
 }
 
 TEST(profile_store, an_unreadable_file_is_not_overwritten)
@@ -76,8 +78,95 @@ TEST(profile_store, an_unreadable_file_is_not_overwritten)
     // A folder in the file's place cannot be read as a file.
     std::filesystem::create_directory(folder / "sys.ini");
     ProfileStore store(folder / "sys.ini");
-    EXPECT_FALSE(store.write("S", "k", "v"));
+    EXPECT_EQ(store.write("S", "k", "v").failure, FileFailure::NotAFile);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "sys.ini"));
+}
+
+TEST(profile_store, a_write_that_cannot_be_made_says_why_and_leaves_the_old_file)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "sys.ini";
+    EXPECT_EQ(ProfileStore(folder / "missing" / "sys.ini").write("S", "k", "v").failure, FileFailure::NoFolder);
+
+    // Read-only: not replaced behind the user's back (also not by root).
+    ASSERT_TRUE(replaceFileBytes(file, "[S]\r\nk=old\r\n"));
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(ProfileStore(file).write("S", "k", "new").failure, FileFailure::NotWritable);
+    EXPECT_EQ(readFileBytes(file), "[S]\r\nk=old\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST(profile_store, a_full_disk_is_told_and_the_old_file_stands)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "sys.ini";
+    ASSERT_TRUE(replaceFileBytes(file, "[S]\r\nk=old\r\n"));
+    // A file-size limit makes the disk refuse the write as a full one does.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileWrite written = ProfileStore(file).write("S", "k", std::string(64 * 1024, 'x'));
+        _exit(written.failure == FileFailure::NoSpace ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readFileBytes(file), "[S]\r\nk=old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(profile_store, a_linked_file_is_written_through_to_its_target)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    ASSERT_TRUE(replaceFileBytes(folder / "real" / "sys.ini", "[S]\r\nk=old\r\n"));
+    std::filesystem::create_symlink("real/sys.ini", folder / "sys.ini");
+    std::filesystem::create_symlink(folder / "sys.ini", folder / "link-to-link.ini");
+    EXPECT_TRUE(ProfileStore(folder / "sys.ini").write("S", "k", "one"));
+    EXPECT_TRUE(ProfileStore(folder / "link-to-link.ini").write("S", "j", "two"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "sys.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link-to-link.ini"));
+    EXPECT_EQ(readFileBytes(folder / "real" / "sys.ini"), "[S]\r\nk=one\r\nj=two\r\n");
+    // A link whose target is not there yet creates the target.
+    std::filesystem::create_symlink("real/new.ini", folder / "dangling.ini");
+    EXPECT_TRUE(ProfileStore(folder / "dangling.ini").write("S", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.ini"));
+    EXPECT_EQ(readFileBytes(folder / "real" / "new.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(profile_store, a_file_with_the_utf8_mark_is_neither_read_nor_written)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "sys.ini";
+    const std::string utf8 = "\xEF\xBB\xBF[设置]\r\n评价QQ=10001\r\n[站点]\r\nx=1\r\n";
+    ASSERT_TRUE(replaceFileBytes(file, utf8));
+    const ProfileStore store(file);
+    EXPECT_FALSE(store.readsAsGbk());
+    EXPECT_EQ(store.read("站点", "x"), "");
+    EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "");
+    EXPECT_EQ(store.write(G("设置"), G("时间间隔"), "10").failure, FileFailure::WrongEncoding);
+    EXPECT_EQ(readFileBytes(file), utf8);
+    EXPECT_TRUE(ProfileStore(folder / "missing.ini").readsAsGbk());
+}
+
+TEST(profile_store, leftover_temporary_files_of_an_interrupted_write_are_removed)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "sys.ini";
+    for (const char* name : {"sys.ini", "sys.ini.tmp-a1B2c3", "sys.ini.tmp-zzzzzz", "sys.ini.tmp-long-name",
+                             "other.ini.tmp-a1B2c3", "notes.txt"})
+        ASSERT_TRUE(replaceFileBytes(folder / name, "x"));
+    removeLeftoverTemporaries(file);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "other.ini.tmp-a1B2c3", "sys.ini", "sys.ini.tmp-long-name"}));
 }
 
 TEST(replace_file_bytes, keeps_the_mode_of_the_file_it_replaces)
