@@ -19,7 +19,7 @@ public:
         return handle;
     }
     // A browser's document window below `parent`, showing `document`.
-    WindowHandle addDocument(WindowHandle parent, AutoObject document)
+    WindowHandle addDocument(WindowHandle parent, AutoObject document = {})
     {
         return add(parent, Text(kBrowserDocumentWindowClass), std::move(document));
     }

@@ -153,14 +153,18 @@ void RatingRun::runRatingPass()
 {
     passRunning_ = true;
     const unsigned run = runNumber_;
-    std::unique_ptr<WebPage> page = makePage();
+    auto page = std::make_unique<WebPage>();
     page->attach(std::nullopt, controls_.browserNamed(gbk("网页浏览框2")).nativeWindow());
-    const Text html = page->pageText("outerHTML");
-    if (run != runNumber_ || interrupted_) {
+    const std::optional<Text> read = page->readPageText("outerHTML");
+    if (run != runNumber_ || interrupted_ || !read) {
         page->destroy();
         passRunning_ = false;
+        // A page that loaded but could not be read out is no empty list.
+        if (!read && run == runNumber_ && !interrupted_)
+            listNotTaken(gbk("页面内容没有读出"));
         return;
     }
+    const Text& html = *read;
     dumpRatingPage(html, pageDumpFile);
     const Text total = page->fieldValue("total", 0);
     const bool hasTotal = !page->findElement("total", 0).isEmpty();

@@ -78,9 +78,6 @@ public:
     std::function<void(RunEnd)> onRunEnded;
     // Told of each rating sent and of each outcome learned.
     std::function<void(const RatingEvent&)> onRatingEvent;
-    // Makes the page object a pass binds to the list browser; tests give
-    // their own.
-    std::function<std::unique_ptr<WebPage>()> makePage = [] { return std::make_unique<WebPage>(); };
     std::filesystem::path pageDumpFile = "infomation.txt";
     // A list page that has not loaded this long after its request counts as
     // failed.

@@ -63,6 +63,7 @@ public:
     }
 
     AutoObject document() { return peer_->handleOf(document_); }
+    MemoryAutomation::Id documentId() const { return document_; }
     MemoryAutomation& peer() { return *peer_; }
     // An attribute of element `index` as it stands now.
     Text attribute(std::size_t index, const std::string& name) const { return peer_->value(ids_[index], name).text(); }

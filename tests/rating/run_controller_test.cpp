@@ -1,5 +1,6 @@
-// The rating run driven through in-memory controls, a fixed clock and a page
-// object that serves a prepared list page.
+// The rating run driven through in-memory controls, a clock that moves with
+// the ticks, and a list browser that shows a prepared list page as a
+// document in memory.
 
 #include "rating/run_controller.h"
 
@@ -8,6 +9,7 @@
 
 #include "platform/memory_controls.h"
 #include "rating/list_page.h"
+#include "rating/list_windows.h"
 #include "rating/rating_pass.h"
 #include "rating/rating_request.h"
 #include "platform/file_io.h"
@@ -30,28 +32,18 @@ struct ListDocument {
     Text total = "0";
 };
 
-class ServedPage final : public WebPage {
-public:
-    explicit ServedPage(const ListDocument& document) : document_(document) {}
-    bool attach(std::optional<AutoObject>, std::optional<WindowHandle>) override { return true; }
-    Text pageText(const Text& name) override { return name == "outerHTML" ? document_.html : Text{}; }
-    Text fieldValue(const Text& id, int) override { return id == "total" && document_.hasTotal ? document_.total : ""; }
-    AutoObject findElement(const Text& id, int) override
-    {
-        return id == "total" && document_.hasTotal ? AutoObject(std::make_shared<AutoHandle>()) : AutoObject{};
-    }
-
-private:
-    const ListDocument& document_;
-};
-
 class RunFixture : public ::testing::Test {
 protected:
     RunFixture()
     {
         qqBox.setText("10001");
         ratingTextBox.setText(G("很好"));
-        run.makePage = [this] { return std::make_unique<ServedPage>(listDocument); };
+        // The list browser shows the page as it stands when it is asked for.
+        MemoryBrowser& list = browsers.try_emplace(G("网页浏览框2"), windows.control()).first->second;
+        list.onNavigate = [this](const Text&) {
+            windows.show(listDocument.html, listDocument.hasTotal ? std::optional<Text>(listDocument.total) : std::nullopt);
+            return LoadStatus{LoadStatus::State::Loaded, {}};
+        };
         run.pageDumpFile = folder / "infomation.txt";
         run.onRunEnded = [this](RunEnd how) { ends.push_back(how); };
     }
@@ -73,6 +65,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    ListWindows windows;
     SiteConfig sites = demoSiteConfig();
     MemoryButton startButton{true}, stopButton{false};
     MemoryEditBox qqBox, ratingTextBox, intervalBox{"10"}, logBox;
@@ -199,7 +192,8 @@ TEST_F(RunFixture, small_and_invalid_intervals)
     };
     const Case cases[] = {{"0", 4, false}, {"abc", 4, false}, {"1", 4, false}, {"2", 2, true}, {"-3", 1, false}};
     for (const auto& c : cases) {
-        browsers.clear();
+        for (auto& [name, browser] : browsers)
+            browser.addresses.clear();
         run.onStopClicked();
         intervalBox.setText(c.interval);
         run.onStartClicked();

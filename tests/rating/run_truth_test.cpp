@@ -10,6 +10,7 @@
 
 #include "platform/memory_controls.h"
 #include "rating/list_page.h"
+#include "rating/list_windows.h"
 #include "rating/run_controller.h"
 #include "test_support.h"
 #include "text/text_helpers.h"
@@ -50,24 +51,6 @@ struct Market {
     }
 };
 
-class ListPageOf final : public WebPage {
-public:
-    ListPageOf(const Market& market, const SiteConfig& sites, const Text& shownHtml)
-        : market_(market), sites_(sites), html_(shownHtml) {}
-    bool attach(std::optional<AutoObject>, std::optional<WindowHandle>) override { return true; }
-    Text pageText(const Text& name) override { return name == "outerHTML" ? html_ : Text{}; }
-    Text fieldValue(const Text& id, int) override { return id == "total" ? std::to_string(market_.pending.size()) : ""; }
-    AutoObject findElement(const Text& id, int) override
-    {
-        return id == "total" ? AutoObject(std::make_shared<AutoHandle>()) : AutoObject{};
-    }
-
-private:
-    const Market& market_;
-    const SiteConfig& sites_;
-    Text html_;
-};
-
 class TruthFixture : public ::testing::Test {
 protected:
     TruthFixture()
@@ -77,27 +60,27 @@ protected:
         run.pageDumpFile = folder / "infomation.txt";
         run.onRunEnded = [this](RunEnd how) { ends.push_back(how); };
         run.onRatingEvent = [this](const RatingEvent& e) { events.push_back({e.entry.deal.dealId, e.entry.outcome}); };
-        // The page a pass reads is the one the list browser loaded last.
-        run.makePage = [this] { return std::make_unique<ListPageOf>(market, sites, shownList); };
     }
 
     Browser& browserNamed(const Text& name)
     {
-        MemoryBrowser& browser = browsers[name];
+        const bool list = name == G("网页浏览框2");
+        MemoryBrowser& browser = browsers.try_emplace(name, list ? windows.control() : 0).first->second;
         if (!browser.onNavigate) {
-            const bool list = name == G("网页浏览框2");
             browser.onNavigate = [this, list](const Text& url) -> LoadStatus {
                 if (!list)
                     return market.rate(url);
                 ++market.listRequests;
+                // The page a pass reads is the one the list browser loaded last.
                 if (market.listAnswer == State::Loaded)
-                    shownList = market.html(sites);
+                    showList();
                 return {market.listAnswer, market.listAnswer == State::Failed ? "HTTP 502" : ""};
             };
         }
         return browser;
     }
-    MemoryBrowser& listBrowser() { return browsers[G("网页浏览框2")]; }
+    MemoryBrowser& listBrowser() { return browsers.at(G("网页浏览框2")); }
+    void showList() { windows.show(market.html(sites), std::to_string(market.pending.size())); }
     void tick(int times = 1)
     {
         for (int i = 0; i < times; ++i) {
@@ -114,9 +97,9 @@ protected:
     bool logHas(std::string_view utf8) const { return findText(logBox.text(), G(utf8)) != -1; }
 
     TemporaryFolder folder;
+    ListWindows windows;
     SiteConfig sites = demoSiteConfig();
     Market market;
-    Text shownList;
     MemoryButton startButton{true}, stopButton{false};
     MemoryEditBox qqBox, ratingTextBox, intervalBox{"10"}, logBox;
     MemoryCheckBox buyerBox;
@@ -150,7 +133,7 @@ TEST_F(TruthFixture, a_list_still_loading_holds_the_countdown_and_is_rated_once_
     EXPECT_TRUE(market.ratingsOf.empty());
     EXPECT_EQ(market.listRequests, 1);
 
-    shownList = market.html(sites); // the page arrives
+    showList(); // the page arrives
     listBrowser().status = {State::Loaded, {}};
     tick();
     EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}}));
@@ -341,4 +324,16 @@ TEST_F(TruthFixture, stop_closes_the_books_with_unknown_outcomes_and_a_summary)
     EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时8秒"));
     run.onStopClicked(); // idle: nothing more
     EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST_F(TruthFixture, a_list_page_whose_text_cannot_be_read_counts_as_a_failed_load)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    tick(7);
+    windows.showUnreadable(); // loaded, but its text does not come out
+    tick();
+    EXPECT_TRUE(logHas("没有取得评价列表（页面内容没有读出），下一轮再试"));
+    EXPECT_TRUE(market.ratingsOf.empty());
+    EXPECT_TRUE(ends.empty());
 }
