@@ -10,13 +10,17 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "app/main_window_layout.h"
+#include "app/manual_tools.h"
+#include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
@@ -44,7 +48,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       startButton_(control<QPushButton>("按钮7")),
       stopButton_(control<QPushButton>("按钮6")),
       timer_(control<QTimer>("时钟1")),
-      messages_(this)
+      messages_(this),
+      dealListBox_(control<QListWidget>("列表框1"))
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -68,6 +73,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                       utf8ToGbk(history_->file().string()), "\r\n"));
     };
+    dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
 
@@ -84,6 +90,15 @@ void MainWindow::openRatingHistory()
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(history_->file().string())));
+}
+
+void MainWindow::openToolPanel()
+{
+    if (!toolPanel_)
+        toolPanel_ = new ToolPanel(this);
+    toolPanel_->show();
+    toolPanel_->raise();
+    toolPanel_->activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -117,13 +132,32 @@ void MainWindow::bindEvents()
     connect(control<QPushButton>("按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
     connect(control<QPushButton>("按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
     connect(control<QTimer>("时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+    connect(control<QPushButton>("按钮2"), &QPushButton::clicked, this,
+            [this] { onListDealsClicked(*dealList_, sites_); });
+    connect(control<QListWidget>("列表框1"), &QListWidget::itemSelectionChanged, this,
+            [this] { onDealSelected(*dealList_, sites_); });
+    connect(control<QPushButton>("按钮1"), &QPushButton::clicked, this,
+            [this] { onOpenRatingListClicked(*browser(1), sites_); });
+    connect(control<QPushButton>("按钮4"), &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
+    connect(control<QRadioButton>("单选框1"), &QRadioButton::clicked, this,
+            [this] { onTickPositiveClicked(*browser(1)); });
+    connect(control<QPushButton>("按钮5"), &QPushButton::clicked, this,
+            [this] { onSubmitRatingClicked(*browser(1)); });
+    connect(control<QPushButton>("按钮3"), &QPushButton::clicked, this,
+            [this] { onReadPageHtmlClicked(*browser(1)); });
 
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);
     openHistory->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     openHistory->setShortcutContext(Qt::WindowShortcut);
     connect(openHistory, &QAction::triggered, this, &MainWindow::openRatingHistory);
     addAction(openHistory);
+    auto* openTools = new QAction(QString::fromUtf8("手动评价工具"), this);
+    openTools->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    openTools->setShortcutContext(Qt::WindowShortcut);
+    connect(openTools, &QAction::triggered, this, &MainWindow::openToolPanel);
+    addAction(openTools);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
