@@ -94,8 +94,13 @@ void MainWindow::openRatingHistory()
 
 void MainWindow::openToolPanel()
 {
-    if (!toolPanel_)
+    if (!toolPanel_) {
         toolPanel_ = new ToolPanel(this);
+        // Over the window's middle, where the eye already is; later it
+        // stays where the user put it.
+        toolPanel_->adjustSize();
+        toolPanel_->move(geometry().center() - toolPanel_->rect().center());
+    }
     toolPanel_->show();
     toolPanel_->raise();
     toolPanel_->activateWindow();
