@@ -113,7 +113,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The panel shows the list box's own items: it goes before the list box.
+    delete toolPanel_.data();
+}
 
 MainWindow::LaidOut::LaidOut(QWidget* window, const SiteConfig& sites) { buildMainWindowControls(window, sites); }
 

@@ -123,8 +123,12 @@ TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
     EXPECT_EQ(record.buyerUin, "17002");
     EXPECT_EQ(record.sellerUin, marketplace.userUin());
 
+    // Listing again empties the list box, its chosen deal included, without
+    // opening anything.
     listSellerDeals();
     EXPECT_EQ(listed(), (std::vector<Text>{G("雨伞</A>|7001|20001"), G("毛巾</A>|7003|20003")}));
+    pumpEvents(300);
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
     EXPECT_TRUE(messages.empty());
 }
 
