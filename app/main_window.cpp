@@ -10,13 +10,17 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "app/main_window_layout.h"
+#include "app/manual_tools.h"
+#include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
@@ -45,7 +49,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       startButton_(control<QPushButton>("按钮7")),
       stopButton_(control<QPushButton>("按钮6")),
       timer_(control<QTimer>("时钟1")),
-      messages_(this)
+      messages_(this),
+      dealListBox_(control<QListWidget>("列表框1"))
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
     // The application's font, not only the window's: a box with a style sheet
@@ -72,6 +77,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                       utf8ToGbk(history_->file().string()), "\r\n"));
     };
+    dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
 
@@ -90,6 +96,20 @@ void MainWindow::openRatingHistory()
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(history_->file().string())));
 }
 
+void MainWindow::openToolPanel()
+{
+    if (!toolPanel_) {
+        toolPanel_ = new ToolPanel(this);
+        // Over the window's middle, where the eye already is; later it
+        // stays where the user put it.
+        toolPanel_->adjustSize();
+        toolPanel_->move(geometry().center() - toolPanel_->rect().center());
+    }
+    toolPanel_->show();
+    toolPanel_->raise();
+    toolPanel_->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A pass in progress must not go on sending while the program quits.
@@ -97,7 +117,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The panel shows the list box's own items: it goes before the list box.
+    delete toolPanel_.data();
+}
 
 MainWindow::LaidOut::LaidOut(QWidget* window, const SiteConfig& sites) { buildMainWindowControls(window, sites); }
 
@@ -121,13 +145,32 @@ void MainWindow::bindEvents()
     connect(control<QPushButton>("按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
     connect(control<QPushButton>("按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
     connect(control<QTimer>("时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+    connect(control<QPushButton>("按钮2"), &QPushButton::clicked, this,
+            [this] { onListDealsClicked(*dealList_, sites_); });
+    connect(control<QListWidget>("列表框1"), &QListWidget::itemSelectionChanged, this,
+            [this] { onDealSelected(*dealList_, sites_); });
+    connect(control<QPushButton>("按钮1"), &QPushButton::clicked, this,
+            [this] { onOpenRatingListClicked(*browser(1), sites_); });
+    connect(control<QPushButton>("按钮4"), &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
+    connect(control<QRadioButton>("单选框1"), &QRadioButton::clicked, this,
+            [this] { onTickPositiveClicked(*browser(1)); });
+    connect(control<QPushButton>("按钮5"), &QPushButton::clicked, this,
+            [this] { onSubmitRatingClicked(*browser(1)); });
+    connect(control<QPushButton>("按钮3"), &QPushButton::clicked, this,
+            [this] { onReadPageHtmlClicked(*browser(1)); });
 
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);
     openHistory->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     openHistory->setShortcutContext(Qt::WindowShortcut);
     connect(openHistory, &QAction::triggered, this, &MainWindow::openRatingHistory);
     addAction(openHistory);
+    auto* openTools = new QAction(QString::fromUtf8("手动评价工具"), this);
+    openTools->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    openTools->setShortcutContext(Qt::WindowShortcut);
+    connect(openTools, &QAction::triggered, this, &MainWindow::openToolPanel);
+    addAction(openTools);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 // promotional area, and beyond the right edge the hidden browsers, the timer
 // and the tool controls. Every widget's object name is its control name.
 
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -11,12 +12,14 @@
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
 #include "platform/qt_controls.h"
+#include "rating/deal_list_tools.h"
 #include "rating/rating_history.h"
 #include "rating/run_controller.h"
 #include "rating/site_config.h"
 
 class BrowserControl;
 class QTimer;
+class ToolPanel;
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     void keepRatingHistory(std::filesystem::path file);
     // Opens the history with the desktop's program for CSV files.
     void openRatingHistory();
+    // Shows the panel of manual tools (made at the first call), in front.
+    void openToolPanel();
 
 signals:
     // The window has been created and its created handler has run.
@@ -81,6 +86,10 @@ private:
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
     std::unique_ptr<RatingRun> run_;
+    ListBoxControl dealListBox_;
+    QtEventPump events_;
+    std::unique_ptr<DealListControls> dealList_;
+    QPointer<ToolPanel> toolPanel_;
     std::optional<RatingHistory> history_;
     bool historyFailureTold_ = false;
 };

@@ -47,6 +47,14 @@ bool clickFirst(const AutoObject& collection, Hit hit)
     return false;
 }
 
+template <typename Group>
+Group namedGroup(const AutoObject& document, const Text& name)
+{
+    Group working;
+    working.bindElements(document.callObject("getElementsByName", {AutoVariant(name)}));
+    return working.copy();
+}
+
 } // namespace
 
 void WebPage::destroy() { document_.release(); }
@@ -165,6 +173,10 @@ bool WebPage::findAllBrowserWindows(WindowHandle parent, std::vector<WindowHandl
     }
     return !windows.empty();
 }
+
+CheckGroup WebPage::checkGroup(const Text& name) { return namedGroup<CheckGroup>(document_, name); }
+
+ChoiceGroup WebPage::choiceGroup(const Text& name) { return namedGroup<ChoiceGroup>(document_, name); }
 
 AutoObject WebPage::findElement(const Text& nameOrId, int mode)
 {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "page/check_group.h"
 #include "platform/auto_object.h"
 #include "platform/window_tree.h"
 #include "text/text.h"
@@ -52,6 +53,11 @@ public:
     // Appends every browser document window below `parent` to `windows`;
     // true when `windows` is not empty afterwards.
     virtual bool findAllBrowserWindows(WindowHandle parent, std::vector<WindowHandle>& windows);
+
+    // Every element of the document named `name`, as a group of its own; a
+    // name no element bears gives an empty group.
+    virtual CheckGroup checkGroup(const Text& name);
+    virtual ChoiceGroup choiceGroup(const Text& name);
 
     // Mode 1: the first element of that name; any other mode: the element
     // of that id.

@@ -48,6 +48,27 @@ public:
     virtual void setPeriod(int milliseconds) = 0;
 };
 
+// A list of text items in insertion order with at most one selected.
+class ListBox {
+public:
+    virtual ~ListBox() = default;
+    virtual void clear() = 0;
+    virtual void addItem(const Text& text) = 0;
+    virtual int count() const = 0;
+    // Items count from 0; "" outside 0..count()-1.
+    virtual Text itemText(int index) const = 0;
+    // The selected item, or -1.
+    virtual int selectedIndex() const = 0;
+};
+
+// Lets the window handle what is pending (repaints above all) in the middle
+// of a handler.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void processEvents() = 0;
+};
+
 class MessageBox {
 public:
     virtual ~MessageBox() = default;

@@ -66,6 +66,38 @@ private:
     int period_ = 0;
 };
 
+class MemoryListBox final : public ListBox {
+public:
+    void clear() override
+    {
+        items.clear();
+        selected = -1;
+    }
+    void addItem(const Text& text) override { items.push_back(text); }
+    int count() const override { return static_cast<int>(items.size()); }
+    Text itemText(int index) const override
+    {
+        return index >= 0 && index < count() ? items[static_cast<std::size_t>(index)] : Text{};
+    }
+    int selectedIndex() const override { return selected; }
+
+    std::vector<Text> items;
+    int selected = -1;
+};
+
+// Counts the pumps; `duringPump` stands for what the window does meanwhile.
+class MemoryEventPump final : public EventPump {
+public:
+    void processEvents() override
+    {
+        ++pumps;
+        if (duringPump)
+            duringPump();
+    }
+    int pumps = 0;
+    std::function<void()> duringPump;
+};
+
 class MemoryMessageBox final : public MessageBox {
 public:
     void show(const Text& message) override { shown.push_back(message); }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -160,6 +161,36 @@ void TimerControl::setPeriod(int milliseconds)
         timer_->start(milliseconds);
     }
 }
+
+void ListBoxControl::clear()
+{
+    if (list_)
+        list_->clear();
+}
+
+void ListBoxControl::addItem(const Text& text)
+{
+    if (list_)
+        list_->addItem(toQString(text));
+}
+
+int ListBoxControl::count() const { return list_ ? list_->count() : 0; }
+
+Text ListBoxControl::itemText(int index) const
+{
+    const QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
+    return item ? fromQString(item->text()) : Text{};
+}
+
+int ListBoxControl::selectedIndex() const
+{
+    if (!list_)
+        return -1;
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.front());
+}
+
+void QtEventPump::processEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void MessageBoxControl::show(const Text& message)
 {

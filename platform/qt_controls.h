@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 // A single-line box.
@@ -81,6 +82,26 @@ public:
 
 private:
     QPointer<QTimer> timer_;
+};
+
+class ListBoxControl final : public ListBox {
+public:
+    explicit ListBoxControl(QListWidget* list) : list_(list) {}
+    void clear() override;
+    void addItem(const Text& text) override;
+    int count() const override;
+    Text itemText(int index) const override;
+    int selectedIndex() const override;
+
+private:
+    QPointer<QListWidget> list_;
+};
+
+// Handles what is pending except the user's input: a click that came in
+// meanwhile waits for the handler to end instead of running inside it.
+class QtEventPump final : public EventPump {
+public:
+    void processEvents() override;
 };
 
 // Modal message boxes over `parent`; or, when `printInstead` is set, the

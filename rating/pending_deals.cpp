@@ -58,6 +58,20 @@ Text squeezedBetween(std::string_view segment, std::string_view left, std::strin
     return out;
 }
 
+// The chat link's number. Its end ":17" is looked for after the whole start:
+// the start ends in ":", so a number beginning with 17 would end it there.
+Text chatCounterpart(std::string_view segment, const Markers& m)
+{
+    const long long left = findText(segment, m.chatCounterpartLeft, 1, true);
+    if (left <= 0)
+        return {};
+    const long long from = left + static_cast<long long>(m.chatCounterpartLeft.size());
+    const long long right = findText(segment, m.chatCounterpartRight, from, true);
+    if (right <= 0)
+        return {};
+    return replaceText(middleText(segment, left, right - left), m.chatCounterpartLeft, {}, 1, 1);
+}
+
 PendingDeal readRow(std::string_view segment, const Markers& m, bool engine)
 {
     PendingDeal deal;
@@ -68,7 +82,7 @@ PendingDeal readRow(std::string_view segment, const Markers& m, bool engine)
     }
     deal.dealId = squeezedBetween(segment, m.dealIdLeft, m.dealIdRight);
     deal.counterpartUin = engine ? textBetween(segment, m.counterpartLeft, m.counterpartRight)
-                                 : textBetween(segment, m.chatCounterpartLeft, m.chatCounterpartRight);
+                                 : chatCounterpart(segment, m);
     return deal;
 }
 
@@ -103,10 +117,12 @@ DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites)
         region = copied = textBetween(page, m.regionLeft, m.regionRight);
     DealListRegion result;
     result.pageCount = textBetween(region, m.pageCountLeft, m.pageCountRight);
+    // One deal per row marker: what stands before the first marker is the
+    // region's head, and the last deal runs to the region's end.
     const std::vector<std::string_view> segments = splitTextViews(region, m.row);
     if (segments.size() > 1)
         result.rows.reserve(segments.size() - 1);
-    for (std::size_t i = 0; i + 1 < segments.size(); ++i)
+    for (std::size_t i = 1; i < segments.size(); ++i)
         result.rows.push_back(readRow(segments[i], m, false));
     return result;
 }

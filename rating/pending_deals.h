@@ -23,6 +23,6 @@ struct DealListRegion {
 // row 1 is the page head. Rows without a deal number keep their place.
 std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& sites);
 
-// The rows of the list region (all segments but the last) and the page count
+// One row per row marker of the list region, in order, and the page count
 // from the region's PageInfo script call.
 DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites);

@@ -47,17 +47,15 @@ TEST_F(demo_list_page, shows_the_first_ten_pending_deals_of_each_role_as_the_rea
             EXPECT_EQ(rows[i + 1].counterpartUin, pending[i].counterpartUin);
         }
 
-        // The list tool reads the region's head and all deals but the last.
+        // The list tool reads exactly the listed deals, the last one included.
         const DealListRegion region = parseDealListRegion(page, sites);
         EXPECT_EQ(region.pageCount, c.pages);
         ASSERT_EQ(region.rows.size(), shown);
-        EXPECT_EQ(region.rows[0].dealId, "");
-        EXPECT_EQ(region.rows[0].counterpartUin, "");
-        for (std::size_t i = 1; i < shown; ++i) {
-            SCOPED_TRACE(pending[i - 1].dealId);
-            EXPECT_EQ(region.rows[i].title, concatText(pending[i - 1].title, "</A>"));
-            EXPECT_EQ(region.rows[i].dealId, pending[i - 1].dealId);
-            EXPECT_EQ(region.rows[i].counterpartUin, pending[i - 1].counterpartUin);
+        for (std::size_t i = 0; i < shown; ++i) {
+            SCOPED_TRACE(pending[i].dealId);
+            EXPECT_EQ(region.rows[i].title, concatText(pending[i].title, "</A>"));
+            EXPECT_EQ(region.rows[i].dealId, pending[i].dealId);
+            EXPECT_EQ(region.rows[i].counterpartUin, pending[i].counterpartUin);
         }
     }
 }

@@ -429,13 +429,12 @@ TEST(legacy_html_writer, lets_the_readers_find_the_rows_of_a_written_list_page)
         EXPECT_EQ(rows[i + 1].counterpartUin, expected[i].uin) << "row " << i + 2;
     }
 
-    // The list tool reads the region's segments but the last, and the page count.
+    // The list tool reads one row per deal of the region, and the page count.
     const DealListRegion region = parseDealListRegion(page, sites);
     EXPECT_EQ(region.pageCount, "3");
     ASSERT_EQ(region.rows.size(), 3u);
-    EXPECT_EQ(region.rows[0].dealId, "");
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(region.rows[i + 1].dealId, expected[i].dealId) << "region row " << i + 2;
-        EXPECT_EQ(region.rows[i + 1].counterpartUin, expected[i].uin) << "region row " << i + 2;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(region.rows[i].dealId, expected[i].dealId) << "region row " << i + 1;
+        EXPECT_EQ(region.rows[i].counterpartUin, expected[i].uin) << "region row " << i + 1;
     }
 }

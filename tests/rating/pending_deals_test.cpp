@@ -88,21 +88,45 @@ TEST(parse_pending_deals, reads_the_shipped_sample_page)
     EXPECT_EQ(rows[4].counterpartUin, "20004");
 }
 
-TEST(parse_deal_list_region, lists_all_region_segments_but_the_last)
+TEST(parse_deal_list_region, lists_exactly_the_deals_of_the_region)
 {
-    const Text page = listPageHtml(sites, {{"a</A>x", "1", "11"}, {"b", "2", "22"}, {"c", "3", "33"}}, "3", "4");
-    const DealListRegion region = parseDealListRegion(page, sites);
-    EXPECT_EQ(region.pageCount, "4");
-    ASSERT_EQ(region.rows.size(), 3u);
-    EXPECT_EQ(region.rows[0].dealId, "");
-    EXPECT_EQ(region.rows[1].title, "a</A>x</A>"); // "</A>" is kept here
-    EXPECT_EQ(region.rows[1].counterpartUin, "11");
-    EXPECT_EQ(region.rows[2].dealId, "2");
-}
-
-TEST(parse_deal_list_region, a_page_without_region_gives_nothing)
-{
-    const DealListRegion region = parseDealListRegion(G("<BODY><TD class=tdSide>x</BODY>"), sites);
-    EXPECT_TRUE(region.rows.empty());
-    EXPECT_EQ(region.pageCount, "");
+    struct Case {
+        const char* name;
+        Text page;
+        std::vector<PendingDeal> rows;
+        Text pageCount;
+    };
+    const Case cases[] = {
+        {"one row per marker, the last one included, nothing from the head",
+         listPageHtml(sites, {{"a</A>x", "1", "11"}, {"b", "2", "22"}, {"c", "3-1", "33"}}, "3", "4"),
+         {{"a</A>x</A>", "1", "11"}, {"b</A>", "2", "22"}, {"c</A>", "3-1", "33"}},
+         "4"},
+        {"a counterpart whose number begins with 17",
+         listPageHtml(sites, {{"t", "1", "17001"}, {"u", "2", "1717"}}),
+         {{"t</A>", "1", "17001"}, {"u</A>", "2", "1717"}},
+         "1"},
+        {"a row with empty fields",
+         G("<DIV class=sideT>head<TD class=tdSide>nothing here<TD class=tdSide><A href=x target=_blank>t 一口价") +
+             "<DIV id=footV3 class=m950>",
+         {{"", "", ""}, {"t", "", ""}},
+         ""},
+        {"a region without row markers", G("<DIV class=sideT><SCRIPT>PageInfo(\"eval_list\",1,2);</SCRIPT>") +
+                                             "<DIV id=footV3 class=m950>",
+         {},
+         "2"},
+        {"a page without the region", G("<BODY><TD class=tdSide>x</BODY>"), {}, ""},
+        {"an empty page", "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DealListRegion region = parseDealListRegion(c.page, sites);
+        EXPECT_EQ(region.pageCount, c.pageCount);
+        ASSERT_EQ(region.rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(region.rows[i].title, c.rows[i].title);
+            EXPECT_EQ(region.rows[i].dealId, c.rows[i].dealId);
+            EXPECT_EQ(region.rows[i].counterpartUin, c.rows[i].counterpartUin);
+        }
+    }
 }

@@ -211,13 +211,21 @@ DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites)
     const Text region = textBetween(page, m.regionLeft, m.regionRight);
     DealListRegion result;
     result.pageCount = textBetween(region, m.pageCountLeft, m.pageCountRight);
+    // One deal per row marker, the last one included; the chat link's end is
+    // looked for after the whole start of it.
     const std::vector<Text> segments = splitText(region, m.row);
-    for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
+    for (std::size_t i = 1; i < segments.size(); ++i) {
         const Text& segment = segments[i];
         PendingDeal deal;
         deal.title = squeezeText(textBetween(segment, m.titleLeft, m.titleRight));
         deal.dealId = squeezeText(textBetween(segment, m.dealIdLeft, m.dealIdRight));
-        deal.counterpartUin = textBetween(segment, m.chatCounterpartLeft, m.chatCounterpartRight);
+        const long long left = findText(segment, m.chatCounterpartLeft, 1, true);
+        if (left > 0) {
+            const long long from = left + static_cast<long long>(m.chatCounterpartLeft.size());
+            const long long right = findText(segment, m.chatCounterpartRight, from, true);
+            if (right > 0)
+                deal.counterpartUin = replaceText(middleText(segment, left, right - left), m.chatCounterpartLeft, {}, 1, 1);
+        }
         result.rows.push_back(std::move(deal));
     }
     return result;

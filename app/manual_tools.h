@@ -1,0 +1,22 @@
+#pragma once
+// The manual page tools: the single steps of rating one deal by hand on the
+// pages the visible browser shows. Each works on whatever page is shown at
+// the moment of the click, and does nothing on a page without its element.
+
+#include "platform/controls.h"
+#include "rating/site_config.h"
+
+// The list of deals the seller has to rate ("type=1"), whatever the buyer
+// box says, and without the run's random suffix.
+Text sellerRatingListAddress(const SiteConfig& sites);
+void onOpenRatingListClicked(Browser& visible, const SiteConfig& sites);
+
+// "好评" into the rating form's text field "ratecontent".
+void onFillRatingClicked(const Browser& visible);
+// Ticks the first of the form's "level" radio buttons, the positive one.
+void onTickPositiveClicked(const Browser& visible);
+// Clicks the form's submit button "rateSubmit".
+void onSubmitRatingClicked(const Browser& visible);
+// Reads the page's HTML and lets it go: the step of the hand-made rating
+// that looks at the page.
+void onReadPageHtmlClicked(const Browser& visible);

@@ -1,0 +1,73 @@
+#include "tool_panel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kForwardsTo[] = "forwardsTo";
+
+} // namespace
+
+ToolPanel::ToolPanel(QWidget* window) : QWidget(window, Qt::Tool), window_(window)
+{
+    setWindowTitle(QString::fromUtf8("手动评价工具"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(QString::fromUtf8("在下方网页框中逐笔评价：打开等待评价的交易，获取订单，"
+                                               "选中一笔交易，再填写、选中好评并提交。"),
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto* listing = new QHBoxLayout;
+    listing->addWidget(forwardTo("按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
+    listing->addWidget(forwardTo("按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
+    layout->addLayout(listing);
+
+    auto* deals = window->findChild<QListWidget*>(QString::fromUtf8("列表框1"));
+    Q_ASSERT(deals != nullptr);
+    dealList_ = new QListView(this);
+    dealList_->setObjectName(QStringLiteral("dealList"));
+    dealList_->setToolTip(QString::fromUtf8("宝贝|交易单号|对方QQ：选中一笔交易，在网页框中打开它的评价页面"));
+    dealList_->setMinimumSize(460, 180);
+    dealList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    dealList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dealList_->setModel(deals->model());
+    QItemSelectionModel* own = dealList_->selectionModel();
+    dealList_->setSelectionModel(deals->selectionModel());
+    delete own;
+    layout->addWidget(dealList_);
+
+    auto* rating = new QHBoxLayout;
+    rating->addWidget(forwardTo("按钮4", "在评价页面的评价内容中填写“好评”"));
+    rating->addWidget(forwardTo("单选框1", "在评价页面选中第一个评价等级（好评）"));
+    rating->addWidget(forwardTo("按钮5", "提交评价页面的表单"));
+    rating->addWidget(forwardTo("按钮3", "读取网页框中页面的HTML"));
+    layout->addLayout(rating);
+}
+
+QAbstractButton* ToolPanel::forwardTo(const char* controlName, const char* hint)
+{
+    auto* control = window_->findChild<QAbstractButton*>(QString::fromUtf8(controlName));
+    Q_ASSERT(control != nullptr);
+    auto* button = new QPushButton(control->text(), this);
+    button->setProperty(kForwardsTo, QString::fromUtf8(controlName));
+    button->setToolTip(QString::fromUtf8(hint));
+    connect(button, &QPushButton::clicked, control, &QAbstractButton::click);
+    return button;
+}
+
+QAbstractButton* ToolPanel::toolFor(const char* controlName) const
+{
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->property(kForwardsTo).toString() == QString::fromUtf8(controlName))
+            return button;
+    }
+    return nullptr;
+}

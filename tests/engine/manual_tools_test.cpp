@@ -1,0 +1,201 @@
+// The deal list tools, the manual page tools and the tool panel in the real
+// window, offscreen, against the demo marketplace: a deal listed, opened,
+// filled, ticked and submitted by hand, one click each.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+#include "app/tool_panel.h"
+#include "engine_test_support.h"
+#include "text/text_helpers.h"
+#include "window_fixture.h"
+
+namespace {
+
+DemoDeal sold(const char* dealId, const char* titleUtf8, const char* uin)
+{
+    return {dealId, G(titleUtf8), RatingRole::Seller, uin, G("买家"), "8001"};
+}
+
+class ManualTools : public WindowFixture {
+protected:
+    // Runs `action` and waits until the visible browser has loaded the page
+    // it led to, at most ten seconds.
+    bool loads(const std::function<void()>& action)
+    {
+        bool finished = false;
+        QEventLoop loop;
+        const auto connection = QObject::connect(window->browser(1), &BrowserControl::loadFinished, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        action();
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!finished)
+            loop.exec();
+        QObject::disconnect(connection);
+        return finished;
+    }
+    void click(const char* name) { window->control<QAbstractButton>(name)->click(); }
+    Text shownAddress() { return fromQString(window->browser(1)->page()->url().toString()); }
+    QVariant inPage(const QString& script) { return evaluateScript(*window->browser(1)->page(), script); }
+    std::vector<Text> listed()
+    {
+        std::vector<Text> items;
+        const QListWidget* list = window->control<QListWidget>("列表框1");
+        for (int row = 0; row < list->count(); ++row)
+            items.push_back(fromQString(list->item(row)->text()));
+        return items;
+    }
+    Text ratingText() { return fromQString(window->control<QPlainTextEdit>("编辑框1")->toPlainText()); }
+    // The seller's list, open in the visible browser and listed.
+    void listSellerDeals()
+    {
+        ASSERT_TRUE(loads([&] { click("按钮1"); }));
+        click("按钮2");
+    }
+    QAction* action(const char* textUtf8)
+    {
+        for (QAction* candidate : window->actions())
+            if (candidate->text() == QString::fromUtf8(textUtf8))
+                return candidate;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(ManualTools, the_deals_of_the_list_page_are_listed_in_order_once_with_the_summary)
+{
+    std::vector<DemoDeal> deals;
+    for (int i = 1; i <= 11; ++i) {
+        const std::string n = std::to_string(10 + i);
+        deals.push_back(sold(("50010" + n).c_str(), "毛绒玩具 小熊", ("170" + n).c_str()));
+    }
+    deals.push_back({"6001", G("买来的书"), RatingRole::Buyer, "30001", G("书店"), "8002"});
+    marketplace.setDeals(deals);
+
+    listSellerDeals();
+    EXPECT_EQ(ratingText(), G("需要评价的交易数量：11，页数：2"));
+    std::vector<Text> expected;
+    for (std::size_t i = 0; i < 10; ++i)
+        expected.push_back(concatText(G("毛绒玩具小熊</A>|"), deals[i].dealId, "|", deals[i].counterpartUin));
+    EXPECT_EQ(listed(), expected);
+
+    click("按钮2");
+    EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
+{
+    marketplace.setDeals({sold("7001", "雨伞", "20001"), sold("7002-1", "水杯", "17002"), sold("7003", "毛巾", "20003")});
+    listSellerDeals();
+    ASSERT_EQ(listed().size(), 3u);
+
+    // Choosing the second deal opens its own rating page.
+    ASSERT_TRUE(loads([&] { window->control<QListWidget>("列表框1")->setCurrentRow(1); }));
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
+
+    click("按钮4");
+    EXPECT_EQ(inPage("document.getElementsByName('ratecontent')[0].value").toString(), QString::fromUtf8("好评"));
+    // Another level ticked before: the tool still ticks the positive one.
+    inPage("document.getElementById('level1').checked = true");
+    click("单选框1");
+    EXPECT_EQ(inPage("document.querySelector('input[name=level]:checked').value").toString(), "3");
+
+    click("按钮3"); // reads the page and leaves it as it is
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
+
+    ASSERT_TRUE(loads([&] { click("按钮5"); }));
+    ASSERT_EQ(marketplace.records().size(), 1u);
+    const RatingRecord& record = marketplace.records().front();
+    EXPECT_EQ(record.dealId, "7002-1");
+    EXPECT_EQ(record.level, 3);
+    EXPECT_EQ(record.textUtf8, "好评");
+    EXPECT_EQ(record.channel, RatingChannel::RatingForm);
+    EXPECT_EQ(record.buyerUin, "17002");
+    EXPECT_EQ(record.sellerUin, marketplace.userUin());
+
+    // Listing again empties the list box, its chosen deal included, without
+    // opening anything.
+    listSellerDeals();
+    EXPECT_EQ(listed(), (std::vector<Text>{G("雨伞</A>|7001|20001"), G("毛巾</A>|7003|20003")}));
+    pumpEvents(300);
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
+{
+    listSellerDeals();
+    const Text listAddress = shownAddress();
+    const QString before = inPage("document.documentElement.outerHTML").toString();
+    for (const char* tool : {"按钮4", "单选框1", "按钮5", "按钮3"})
+        click(tool);
+    pumpEvents(500);
+    EXPECT_EQ(shownAddress(), listAddress);
+    EXPECT_EQ(inPage("document.documentElement.outerHTML").toString(), before);
+    EXPECT_TRUE(marketplace.records().empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ManualTools, the_rating_list_button_opens_the_sellers_list_also_for_a_buyer)
+{
+    window->control<QCheckBox>("选择框1")->click();
+    ASSERT_TRUE(window->control<QCheckBox>("选择框1")->isChecked());
+    ASSERT_TRUE(loads([&] { click("按钮1"); }));
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
+}
+
+TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forwards_to_the_controls)
+{
+    marketplace.setDeals({sold("8001", "台灯", "20001"), sold("8002", "书架", "20002")});
+    QAction* open = action("手动评价工具");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    EXPECT_NE(window->toolTip().indexOf(QStringLiteral("Ctrl+T")), -1);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    auto* panel = window->findChild<ToolPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isModal());
+    panel->close();
+    open->trigger();
+    EXPECT_EQ(window->findChildren<ToolPanel*>().size(), 1);
+    EXPECT_TRUE(panel->isVisible());
+
+    ASSERT_TRUE(loads([&] { panel->toolFor("按钮1")->click(); }));
+    panel->toolFor("按钮2")->click();
+    ASSERT_EQ(listed().size(), 2u);
+    QListView* deals = panel->dealList();
+    ASSERT_EQ(deals->model()->rowCount(), 2);
+    EXPECT_EQ(fromQString(deals->model()->index(1, 0).data().toString()), G("书架</A>|8002|20002"));
+
+    // Choosing a deal in the panel chooses it in the list box, which opens it.
+    ASSERT_TRUE(loads([&] {
+        deals->selectionModel()->setCurrentIndex(deals->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    }));
+    EXPECT_EQ(window->control<QListWidget>("列表框1")->currentRow(), 1);
+    EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=8002");
+
+    panel->toolFor("按钮4")->click();
+    panel->toolFor("单选框1")->click();
+    ASSERT_TRUE(loads([&] { panel->toolFor("按钮5")->click(); }));
+    ASSERT_EQ(marketplace.records().size(), 1u);
+    EXPECT_EQ(marketplace.records().front().dealId, "8002");
+    EXPECT_EQ(marketplace.records().front().level, 3);
+    EXPECT_EQ(marketplace.records().front().textUtf8, "好评");
+    for (const char* name : {"按钮1", "按钮2", "按钮4", "单选框1", "按钮5", "按钮3"})
+        EXPECT_EQ(panel->toolFor(name)->text(), window->control<QAbstractButton>(name)->text()) << name;
+}

@@ -1,0 +1,100 @@
+#include "rating/deal_list_tools.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_controls.h"
+#include "rating/list_page.h"
+
+namespace {
+
+const SiteConfig sites = demoSiteConfig();
+
+// The document the visible browser shows.
+class ShownPage final : public WebPage {
+public:
+    ShownPage(const Text& html, const Text& total) : html_(html), total_(total) {}
+    bool attach(std::optional<AutoObject>, std::optional<WindowHandle>) override { return true; }
+    Text pageText(const Text& name) override { return name == "outerHTML" ? html_ : Text{}; }
+    Text fieldValue(const Text& id, int mode) override { return id == "total" && mode == 0 ? total_ : Text{}; }
+
+private:
+    Text html_;
+    Text total_;
+};
+
+class DealListTools : public ::testing::Test {
+protected:
+    void show(const Text& html, const Text& total)
+    {
+        controls.makePage = [=] { return std::make_unique<ShownPage>(html, total); };
+    }
+
+    MemoryBrowser visible{7};
+    MemoryEditBox ratingText{G("宝贝很好")};
+    MemoryListBox deals;
+    MemoryEventPump events;
+    DealListControls controls{visible, ratingText, deals, events};
+};
+
+} // namespace
+
+TEST_F(DealListTools, listing_writes_the_summary_and_shows_each_deal_as_it_is_added)
+{
+    show(listPageHtml(sites, {{"童装 套装", "1001", "20001"}, {"", "", ""}, {"鞋", "1003-2", "17003"}}, "3", "2"),
+         "13");
+    std::vector<int> shownAtPump;
+    events.duringPump = [&] { shownAtPump.push_back(deals.count()); };
+    onListDealsClicked(controls, sites);
+
+    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：13，页数：2"));
+    EXPECT_EQ(deals.items, (std::vector<Text>{G("童装套装</A>|1001|20001"), "</A>||", G("鞋</A>|1003-2|17003")}));
+    EXPECT_EQ(shownAtPump, (std::vector<int>{1, 2, 3}));
+
+    // A second click empties the list before it fills it again.
+    onListDealsClicked(controls, sites);
+    EXPECT_EQ(deals.count(), 3);
+}
+
+TEST_F(DealListTools, a_page_that_is_no_rating_list_gives_an_empty_summary_and_list)
+{
+    deals.addItem("old|1|2");
+    show(G("<HTML><BODY>请登录</BODY></HTML>"), "");
+    onListDealsClicked(controls, sites);
+    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：，页数："));
+    EXPECT_EQ(deals.count(), 0);
+
+    // The total is the page's own element, found also without the region.
+    show(G("<HTML><BODY>维护中</BODY></HTML>"), "7");
+    onListDealsClicked(controls, sites);
+    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：7，页数："));
+}
+
+TEST_F(DealListTools, choosing_a_deal_opens_its_rating_page_when_the_item_has_a_second_field)
+{
+    const struct {
+        const char* item;
+        int selected;
+        const char* opened; // nullptr: nothing opened
+    } cases[] = {
+        {"title|2011031600012350|8086", 0, "/cgi-bin/rate?sDealID=2011031600012350"},
+        {"title|77005678-20110311-0000001288|39999", 0, "/cgi-bin/rate?sDealID=77005678-20110311-0000001288"},
+        {"||", 0, "/cgi-bin/rate?sDealID="},
+        {"a|b", 0, "/cgi-bin/rate?sDealID=b"},
+        {"no fields", 0, nullptr},
+        {"", 0, nullptr},
+        {"title|1|2", -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        deals.clear();
+        deals.addItem(c.item);
+        deals.selected = c.selected;
+        visible.addresses.clear();
+        onDealSelected(controls, sites);
+        if (c.opened == nullptr) {
+            EXPECT_TRUE(visible.addresses.empty());
+        } else {
+            EXPECT_EQ(visible.addresses, std::vector<Text>{sites.accountBase + c.opened});
+        }
+    }
+}
