@@ -135,7 +135,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         settings.编辑框1.setText(*options.ratingText);
     if (options.interval)
         settings.编辑框3.setText(*options.interval);
-    auto* buyerBox = window.control<QCheckBox>("选择框1");
+    auto* buyerBox = window.controls().选择框1;
     if (buyerBox->isChecked() != options.buyer)
         buyerBox->click();
 
@@ -144,8 +144,8 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         end = how;
         loop.quit();
     };
-    window.control<QPushButton>("按钮7")->click();
-    if (window.control<QPushButton>("按钮7")->isEnabled()) {
+    window.controls().按钮7->click();
+    if (window.controls().按钮7->isEnabled()) {
         printLine(stderr, "评价没有开始"_gbk);
         return kCannotStart;
     }
@@ -156,7 +156,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
             timedOut = true;
-            window.control<QPushButton>("按钮6")->click();
+            window.controls().按钮6->click();
             loop.quit();
         });
         timeout.start(millisecondsLeft(options, std::numeric_limits<int>::max()));

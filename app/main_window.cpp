@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QUrl>
+#include <stdexcept>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform/browser_control.h"
+#include "platform/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "text/text_helpers.h"
@@ -39,18 +41,18 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     : QWidget(parent),
       sites_(std::move(sites)),
       settingsFile_(std::move(settingsFile)),
-      laidOut_(this, sites_),
-      qqBox_(control<QLineEdit>("编辑框4")),
-      ratingTextBox_(control<QPlainTextEdit>("编辑框1"), kRatingTextMaxBytes),
-      intervalBox_(control<QLineEdit>("编辑框3")),
-      logBox_(control<QPlainTextEdit>("编辑框2")),
-      statusLabel_(control<QLabel>("标签3")),
-      buyerBox_(control<QCheckBox>("选择框1")),
-      startButton_(control<QPushButton>("按钮7")),
-      stopButton_(control<QPushButton>("按钮6")),
-      timer_(control<QTimer>("时钟1")),
+      controls_(buildMainWindowControls(this, sites_)),
+      qqBox_(controls_.编辑框4),
+      ratingTextBox_(controls_.编辑框1, kRatingTextMaxBytes),
+      intervalBox_(controls_.编辑框3),
+      logBox_(controls_.编辑框2),
+      statusLabel_(controls_.标签3),
+      buyerBox_(controls_.选择框1),
+      startButton_(controls_.按钮7),
+      stopButton_(controls_.按钮6),
+      timer_(controls_.时钟1),
       messages_(this),
-      dealListBox_(control<QListWidget>("列表框1"))
+      dealListBox_(controls_.列表框1)
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
     // The application's font, not only the window's: a box with a style sheet
@@ -64,11 +66,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     run_ = std::make_unique<RatingRun>(
         RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_, buyerBox_, intervalBox_, timer_, statusLabel_,
                     logBox_, messages_, delay_, clock_,
-                    [this](const Text& name) -> Browser& {
-                        auto* control = findChild<BrowserControl*>(QString::fromStdString(gbkToUtf8(name)));
-                        Q_ASSERT(control != nullptr);
-                        return *control;
-                    }},
+                    [this](const Text& name) -> Browser& { return browserNamed(name); }},
         sites_);
     run_->onRatingEvent = [this](const RatingEvent& event) {
         if (!history_ || history_->record(event) || historyFailureTold_)
@@ -99,7 +97,7 @@ void MainWindow::openRatingHistory()
 void MainWindow::openToolPanel()
 {
     if (!toolPanel_) {
-        toolPanel_ = new ToolPanel(this);
+        toolPanel_ = new ToolPanel(this, controls_);
         // Over the window's middle, where the eye already is; later it
         // stays where the user put it.
         toolPanel_->adjustSize();
@@ -123,40 +121,50 @@ MainWindow::~MainWindow()
     delete toolPanel_.data();
 }
 
-MainWindow::LaidOut::LaidOut(QWidget* window, const SiteConfig& sites) { buildMainWindowControls(window, sites); }
-
 BrowserControl* MainWindow::browser(int number) const
 {
-    return findChild<BrowserControl*>(QString::fromUtf8("网页浏览框") + QString::number(number));
+    return number >= 1 && number < static_cast<int>(controls_.网页浏览框.size()) ? controls_.网页浏览框[number]
+                                                                                : nullptr;
+}
+
+BrowserControl& MainWindow::browserNamed(const Text& name) const
+{
+    // The run names its browsers by control name: 网页浏览框2 to 网页浏览框12.
+    static const Text prefix = gbk("网页浏览框");
+    const int number = name.rfind(prefix, 0) == 0 ? static_cast<int>(textToNumber(name.substr(prefix.size()))) : 0;
+    BrowserControl* control = browser(number);
+    if (control == nullptr)
+        throw std::logic_error("no browser control named " + gbkToUtf8(name));
+    return *control;
 }
 
 void MainWindow::bindEvents()
 {
-    control<QLineEdit>("编辑框4")->installEventFilter(this);
-    control<QLabel>("标签4")->installEventFilter(this);
+    controls_.编辑框4->installEventFilter(this);
+    controls_.标签4->installEventFilter(this);
     // Its right click is the about box, not the window's menu.
-    control<QLabel>("标签4")->setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(control<QLineEdit>("编辑框3"), &QLineEdit::textChanged, this,
+    controls_.标签4->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(controls_.编辑框3, &QLineEdit::textChanged, this,
             [this] { onIntervalChanged(*settings_); });
-    connect(control<QPushButton>("按钮8"), &QPushButton::clicked, this,
+    connect(controls_.按钮8, &QPushButton::clicked, this,
             [this] { onSaveRatingTextClicked(*settings_); });
-    connect(control<QCheckBox>("选择框1"), &QCheckBox::clicked, this,
+    connect(controls_.选择框1, &QCheckBox::clicked, this,
             [this] { onBuyerBoxClicked(buyerBox_, messages_); });
-    connect(control<QPushButton>("按钮7"), &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
-    connect(control<QPushButton>("按钮6"), &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
-    connect(control<QTimer>("时钟1"), &QTimer::timeout, this, [this] { run_->onTimerTick(); });
-    connect(control<QPushButton>("按钮2"), &QPushButton::clicked, this,
+    connect(controls_.按钮7, &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
+    connect(controls_.按钮6, &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
+    connect(controls_.时钟1, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+    connect(controls_.按钮2, &QPushButton::clicked, this,
             [this] { onListDealsClicked(*dealList_, sites_); });
-    connect(control<QListWidget>("列表框1"), &QListWidget::itemSelectionChanged, this,
+    connect(controls_.列表框1, &QListWidget::itemSelectionChanged, this,
             [this] { onDealSelected(*dealList_, sites_); });
-    connect(control<QPushButton>("按钮1"), &QPushButton::clicked, this,
+    connect(controls_.按钮1, &QPushButton::clicked, this,
             [this] { onOpenRatingListClicked(*browser(1), sites_); });
-    connect(control<QPushButton>("按钮4"), &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
-    connect(control<QRadioButton>("单选框1"), &QRadioButton::clicked, this,
+    connect(controls_.按钮4, &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
+    connect(controls_.单选框1, &QRadioButton::clicked, this,
             [this] { onTickPositiveClicked(*browser(1)); });
-    connect(control<QPushButton>("按钮5"), &QPushButton::clicked, this,
+    connect(controls_.按钮5, &QPushButton::clicked, this,
             [this] { onSubmitRatingClicked(*browser(1)); });
-    connect(control<QPushButton>("按钮3"), &QPushButton::clicked, this,
+    connect(controls_.按钮3, &QPushButton::clicked, this,
             [this] { onReadPageHtmlClicked(*browser(1)); });
 
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);

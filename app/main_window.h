@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/main_window_layout.h"
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
 #include "platform/qt_controls.h"
@@ -27,12 +28,9 @@ public:
     MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The control of that name (UTF-8), or nullptr.
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return findChild<Widget*>(QString::fromUtf8(name));
-    }
+    // Every control, by its control name.
+    const MainWindowControls& controls() const { return controls_; }
+    // 网页浏览框`number`, or nullptr outside 1..12.
     BrowserControl* browser(int number) const;
 
     RatingRun& ratingRun() { return *run_; }
@@ -62,15 +60,13 @@ private:
     void onWindowCreated();
     void bindEvents();
 
-    // Lays the widgets out first, so the adapters below find them.
-    struct LaidOut {
-        LaidOut(QWidget* window, const SiteConfig& sites);
-    };
+    BrowserControl& browserNamed(const Text& name) const;
 
     SiteConfig sites_;
     std::filesystem::path settingsFile_;
     bool createdOnce_ = false;
-    LaidOut laidOut_;
+    // Laid out first, so the adapters below have their widgets.
+    const MainWindowControls controls_;
 
     LineEditBox qqBox_;
     TextEditBox ratingTextBox_;

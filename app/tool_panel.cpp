@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,7 +16,7 @@ constexpr char kForwardsTo[] = "forwardsTo";
 
 } // namespace
 
-ToolPanel::ToolPanel(QWidget* window) : QWidget(window, Qt::Tool), window_(window)
+ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWidget(window, Qt::Tool)
 {
     setWindowTitle(QString::fromUtf8("手动评价工具"));
     auto* layout = new QVBoxLayout(this);
@@ -26,12 +27,11 @@ ToolPanel::ToolPanel(QWidget* window) : QWidget(window, Qt::Tool), window_(windo
     layout->addWidget(intro);
 
     auto* listing = new QHBoxLayout;
-    listing->addWidget(forwardTo("按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
-    listing->addWidget(forwardTo("按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
+    listing->addWidget(forwardTo(controls.按钮1, "按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
+    listing->addWidget(forwardTo(controls.按钮2, "按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
     layout->addLayout(listing);
 
-    auto* deals = window->findChild<QListWidget*>(QString::fromUtf8("列表框1"));
-    Q_ASSERT(deals != nullptr);
+    QListWidget* deals = controls.列表框1;
     dealList_ = new QListView(this);
     dealList_->setObjectName(QStringLiteral("dealList"));
     dealList_->setToolTip(QString::fromUtf8("宝贝|交易单号|对方QQ：选中一笔交易，在网页框中打开它的评价页面"));
@@ -45,17 +45,15 @@ ToolPanel::ToolPanel(QWidget* window) : QWidget(window, Qt::Tool), window_(windo
     layout->addWidget(dealList_);
 
     auto* rating = new QHBoxLayout;
-    rating->addWidget(forwardTo("按钮4", "在评价页面的评价内容中填写“好评”"));
-    rating->addWidget(forwardTo("单选框1", "在评价页面选中第一个评价等级（好评）"));
-    rating->addWidget(forwardTo("按钮5", "提交评价页面的表单"));
-    rating->addWidget(forwardTo("按钮3", "读取网页框中页面的HTML"));
+    rating->addWidget(forwardTo(controls.按钮4, "按钮4", "在评价页面的评价内容中填写“好评”"));
+    rating->addWidget(forwardTo(controls.单选框1, "单选框1", "在评价页面选中第一个评价等级（好评）"));
+    rating->addWidget(forwardTo(controls.按钮5, "按钮5", "提交评价页面的表单"));
+    rating->addWidget(forwardTo(controls.按钮3, "按钮3", "读取网页框中页面的HTML"));
     layout->addLayout(rating);
 }
 
-QAbstractButton* ToolPanel::forwardTo(const char* controlName, const char* hint)
+QAbstractButton* ToolPanel::forwardTo(QAbstractButton* control, const char* controlName, const char* hint)
 {
-    auto* control = window_->findChild<QAbstractButton*>(QString::fromUtf8(controlName));
-    Q_ASSERT(control != nullptr);
     auto* button = new QPushButton(control->text(), this);
     button->setProperty(kForwardsTo, QString::fromUtf8(controlName));
     button->setToolTip(QString::fromUtf8(hint));

@@ -8,22 +8,23 @@
 
 #include <QWidget>
 
+#include "app/main_window_layout.h"
+
 class QAbstractButton;
 class QListView;
 
 class ToolPanel final : public QWidget {
     Q_OBJECT
 public:
-    // `window` holds the tool controls, found by their names.
-    explicit ToolPanel(QWidget* window);
+    // Over `window`, forwarding to its tool controls.
+    ToolPanel(QWidget* window, const MainWindowControls& controls);
 
     // The panel's button that clicks the control of that name (UTF-8).
     QAbstractButton* toolFor(const char* controlName) const;
     QListView* dealList() const { return dealList_; }
 
 private:
-    QAbstractButton* forwardTo(const char* controlName, const char* hint);
+    QAbstractButton* forwardTo(QAbstractButton* control, const char* controlName, const char* hint);
 
-    QWidget* window_;
     QListView* dealList_ = nullptr;
 };

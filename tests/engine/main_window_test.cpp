@@ -36,18 +36,18 @@
 TEST_F(WindowFixture, opens_as_designed)
 {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
-    EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
-    EXPECT_FALSE(window->control<QPushButton>("按钮6")->isEnabled());
-    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
-    EXPECT_EQ(window->control<QLineEdit>("编辑框4")->text(), "");
+    EXPECT_TRUE(window->controls().按钮7->isEnabled());
+    EXPECT_FALSE(window->controls().按钮6->isEnabled());
+    EXPECT_EQ(window->controls().编辑框3->text(), "10");
+    EXPECT_EQ(window->controls().编辑框4->text(), "");
     const char* names[] = {"分组框1", "分组框2", "分组框3", "分组框4", "标签1",  "标签2",  "标签3",
                            "标签4",  "标签5",  "标签6",  "标签7",  "标签8",  "标签9",  "标签10",
                            "编辑框1", "编辑框2", "编辑框3", "编辑框4", "按钮1",  "按钮2",  "按钮3",
                            "按钮4",  "按钮5",  "按钮6",  "按钮7",  "按钮8",  "选择框1", "单选框1",
                            "列表框1", "超级链接框1", "超级链接框2", "超级链接框3", "超级链接框6"};
     for (const char* name : names)
-        EXPECT_NE(window->control<QWidget>(name), nullptr) << name;
-    EXPECT_NE(window->control<QTimer>("时钟1"), nullptr);
+        EXPECT_NE(window->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name; // object name = control name
+    EXPECT_NE(window->controls().时钟1, nullptr);
     // The hidden browsers exist beyond the right edge, out of sight, and load pages.
     for (int number = 2; number <= 12; ++number) {
         BrowserControl* browser = window->browser(number);
@@ -55,7 +55,7 @@ TEST_F(WindowFixture, opens_as_designed)
         EXPECT_GE(browser->x(), window->width()) << number;
         EXPECT_NE(browser->nativeWindow(), 0u);
     }
-    EXPECT_GE(window->control<QWidget>("按钮2")->x(), window->width());
+    EXPECT_GE(window->controls().按钮2->x(), window->width());
     EXPECT_TRUE(window->browser(1)->page()->url().toString().endsWith("/cgi-bin/mypaipai/index"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(WindowFixture, every_caption_fits_its_control_in_the_window_font)
 
 TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the_qq_row)
 {
-    auto* box = window->control<QGroupBox>("分组框2");
+    auto* box = window->controls().分组框2;
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -99,7 +99,7 @@ TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the
     option.textAlignment = box->alignment();
     const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
     const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const int qqRowTop = window->control<QLineEdit>("编辑框4")->geometry().top();
+    const int qqRowTop = window->controls().编辑框4->geometry().top();
     EXPECT_LT(frame.top(), qqRowTop);
     EXPECT_LE(title.bottom(), qqRowTop);
     EXPECT_LE(std::abs(title.center().y() - frame.top()), 3) << "title " << title.top() << ".." << title.bottom()
@@ -108,7 +108,7 @@ TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the
 
 TEST_F(WindowFixture, a_long_title_in_the_status_line_ends_in_an_ellipsis_with_the_whole_text_in_its_tooltip)
 {
-    auto* label = window->control<ElidedLabel>("标签3");
+    auto* label = window->controls().标签3;
     ASSERT_NE(label, nullptr);
     const Text whole = G("正在评价:全新正品 儿童益智木质拼图 早教玩具 三到六岁 男孩女孩 生日礼物 包邮");
     window->statusLabel().setText(whole);
@@ -127,13 +127,13 @@ TEST_F(WindowFixture, a_long_title_in_the_status_line_ends_in_an_ellipsis_with_t
 
 TEST_F(WindowFixture, buyer_box_and_about_messages)
 {
-    window->control<QCheckBox>("选择框1")->click();
-    window->control<QCheckBox>("选择框1")->click();
+    window->controls().选择框1->click();
+    window->controls().选择框1->click();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(findText(messages[0], G("你选择‘我是买家’，将作为买家评价卖家！默认好评！\r\n")), 1);
     EXPECT_EQ(findText(messages[1], G("作为卖家评价买家！默认好评！\r\n")), 1);
 
-    QLabel* credit = window->control<QLabel>("标签4");
+    QLabel* credit = window->controls().标签4;
     QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 5), credit->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(credit, &left);
@@ -147,31 +147,31 @@ TEST_F(WindowFixture, buyer_box_and_about_messages)
 TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
 {
     const ProfileStore store(folder / "sys.ini");
-    window->control<QLineEdit>("编辑框3")->setText("7");
-    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    window->controls().编辑框3->setText("7");
+    EXPECT_EQ(window->controls().编辑框3->text(), "10");
     EXPECT_EQ(messages, std::vector<Text>{G("数字不要小于8")});
-    window->control<QLineEdit>("编辑框3")->setText("12");
+    window->controls().编辑框3->setText("12");
     EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "12");
 
-    window->control<QLineEdit>("编辑框4")->setText(" 10001 ");
+    window->controls().编辑框4->setText(" 10001 ");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QCoreApplication::sendEvent(window->control<QLineEdit>("编辑框4"), &focusOut);
+    QCoreApplication::sendEvent(window->controls().编辑框4, &focusOut);
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
 
-    window->control<QLineEdit>("编辑框3")->setText("4294967296");
-    EXPECT_EQ(window->control<QLineEdit>("编辑框3")->text(), "10");
+    window->controls().编辑框3->setText("4294967296");
+    EXPECT_EQ(window->controls().编辑框3->text(), "10");
     EXPECT_EQ(messages.back(), G("数字不要大于86400"));
     EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "10");
 
     window->settings().编辑框1.setText(G("很好\r\n谢谢"));
-    window->control<QPushButton>("按钮8")->click();
+    window->controls().按钮8->click();
     EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("很好谢谢"));
     EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
 }
 
 TEST_F(WindowFixture, the_rating_text_box_is_full_at_222_bytes_and_refuses_a_keystroke_where_it_is_typed)
 {
-    auto* box = window->control<QPlainTextEdit>("编辑框1");
+    auto* box = window->controls().编辑框1;
     // One byte short of full: 111 letters and 55 two-byte characters.
     Text almostFull(111, 'a');
     for (int i = 0; i < 55; ++i)
@@ -214,8 +214,8 @@ TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
             }
             EXPECT_EQ(seen, 1) << deal.dealId;
         }
-        EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
-        EXPECT_FALSE(window->control<QPushButton>("按钮6")->isEnabled());
+        EXPECT_TRUE(window->controls().按钮7->isEnabled());
+        EXPECT_FALSE(window->controls().按钮6->isEnabled());
     }
     EXPECT_NE(findText(*readFileBytes(folder / "infomation.txt"), "<DIV class=sideT>"), -1)
         << "the dump is the page as the browser writes it out";
@@ -241,12 +241,12 @@ TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
     int ratingLines = 0;
     window->logBox().onAppended = [&](const Text& line) {
         if (findText(line, G(" 评价：")) > 0 && ++ratingLines == 2)
-            QTimer::singleShot(100, window->control<QPushButton>("按钮6"), &QPushButton::click);
+            QTimer::singleShot(100, window->controls().按钮6, &QPushButton::click);
     };
     EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
     pumpEvents(3000);
     EXPECT_EQ(ratingLines, 2);
     EXPECT_EQ(marketplace.records().size(), 2u); // both sent before the stop, none after
     EXPECT_EQ(status(), G("已停止"));
-    EXPECT_TRUE(window->control<QPushButton>("按钮7")->isEnabled());
+    EXPECT_TRUE(window->controls().按钮7->isEnabled());
 }

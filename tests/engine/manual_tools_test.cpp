@@ -43,23 +43,23 @@ protected:
         QObject::disconnect(connection);
         return finished;
     }
-    void click(const char* name) { window->control<QAbstractButton>(name)->click(); }
+    void click(QAbstractButton* control) { control->click(); }
     Text shownAddress() { return fromQString(window->browser(1)->page()->url().toString()); }
     QVariant inPage(const QString& script) { return evaluateScript(*window->browser(1)->page(), script); }
     std::vector<Text> listed()
     {
         std::vector<Text> items;
-        const QListWidget* list = window->control<QListWidget>("列表框1");
+        const QListWidget* list = window->controls().列表框1;
         for (int row = 0; row < list->count(); ++row)
             items.push_back(fromQString(list->item(row)->text()));
         return items;
     }
-    Text ratingText() { return fromQString(window->control<QPlainTextEdit>("编辑框1")->toPlainText()); }
+    Text ratingText() { return fromQString(window->controls().编辑框1->toPlainText()); }
     // The seller's list, open in the visible browser and listed.
     void listSellerDeals()
     {
-        ASSERT_TRUE(loads([&] { click("按钮1"); }));
-        click("按钮2");
+        ASSERT_TRUE(loads([&] { click(window->controls().按钮1); }));
+        click(window->controls().按钮2);
     }
     QAction* action(const char* textUtf8)
     {
@@ -89,7 +89,7 @@ TEST_F(ManualTools, the_deals_of_the_list_page_are_listed_in_order_once_with_the
         expected.push_back(concatText(G("毛绒玩具小熊</A>|"), deals[i].dealId, "|", deals[i].counterpartUin));
     EXPECT_EQ(listed(), expected);
 
-    click("按钮2");
+    click(window->controls().按钮2);
     EXPECT_EQ(listed(), expected);
 }
 
@@ -100,20 +100,20 @@ TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
     ASSERT_EQ(listed().size(), 3u);
 
     // Choosing the second deal opens its own rating page.
-    ASSERT_TRUE(loads([&] { window->control<QListWidget>("列表框1")->setCurrentRow(1); }));
+    ASSERT_TRUE(loads([&] { window->controls().列表框1->setCurrentRow(1); }));
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
 
-    click("按钮4");
+    click(window->controls().按钮4);
     EXPECT_EQ(inPage("document.getElementsByName('ratecontent')[0].value").toString(), QString::fromUtf8("好评"));
     // Another level ticked before: the tool still ticks the positive one.
     inPage("document.getElementById('level1').checked = true");
-    click("单选框1");
+    click(window->controls().单选框1);
     EXPECT_EQ(inPage("document.querySelector('input[name=level]:checked').value").toString(), "3");
 
-    click("按钮3"); // reads the page and leaves it as it is
+    click(window->controls().按钮3); // reads the page and leaves it as it is
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
 
-    ASSERT_TRUE(loads([&] { click("按钮5"); }));
+    ASSERT_TRUE(loads([&] { click(window->controls().按钮5); }));
     ASSERT_EQ(marketplace.records().size(), 1u);
     const RatingRecord& record = marketplace.records().front();
     EXPECT_EQ(record.dealId, "7002-1");
@@ -137,7 +137,8 @@ TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
     listSellerDeals();
     const Text listAddress = shownAddress();
     const QString before = inPage("document.documentElement.outerHTML").toString();
-    for (const char* tool : {"按钮4", "单选框1", "按钮5", "按钮3"})
+    const MainWindowControls& c = window->controls();
+    for (QAbstractButton* tool : std::initializer_list<QAbstractButton*>{c.按钮4, c.单选框1, c.按钮5, c.按钮3})
         click(tool);
     pumpEvents(500);
     EXPECT_EQ(shownAddress(), listAddress);
@@ -148,9 +149,9 @@ TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
 
 TEST_F(ManualTools, the_rating_list_button_opens_the_sellers_list_also_for_a_buyer)
 {
-    window->control<QCheckBox>("选择框1")->click();
-    ASSERT_TRUE(window->control<QCheckBox>("选择框1")->isChecked());
-    ASSERT_TRUE(loads([&] { click("按钮1"); }));
+    window->controls().选择框1->click();
+    ASSERT_TRUE(window->controls().选择框1->isChecked());
+    ASSERT_TRUE(loads([&] { click(window->controls().按钮1); }));
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
 }
 
@@ -186,7 +187,7 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
     ASSERT_TRUE(loads([&] {
         deals->selectionModel()->setCurrentIndex(deals->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     }));
-    EXPECT_EQ(window->control<QListWidget>("列表框1")->currentRow(), 1);
+    EXPECT_EQ(window->controls().列表框1->currentRow(), 1);
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=8002");
 
     panel->toolFor("按钮4")->click();
@@ -196,6 +197,9 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
     EXPECT_EQ(marketplace.records().front().dealId, "8002");
     EXPECT_EQ(marketplace.records().front().level, 3);
     EXPECT_EQ(marketplace.records().front().textUtf8, "好评");
-    for (const char* name : {"按钮1", "按钮2", "按钮4", "单选框1", "按钮5", "按钮3"})
-        EXPECT_EQ(panel->toolFor(name)->text(), window->control<QAbstractButton>(name)->text()) << name;
+    const MainWindowControls& c = window->controls();
+    const std::pair<const char*, QAbstractButton*> tools[] = {{"按钮1", c.按钮1}, {"按钮2", c.按钮2}, {"按钮4", c.按钮4},
+                                                              {"单选框1", c.单选框1}, {"按钮5", c.按钮5}, {"按钮3", c.按钮3}};
+    for (const auto& [name, control] : tools)
+        EXPECT_EQ(panel->toolFor(name)->text(), control->text()) << name;
 }

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "demo/demo_marketplace.h"
 #include "platform/browser_control.h"
+#include "platform/elided_label.h"
 #include "platform/qt_text.h"
 #include "test_support.h"
 
@@ -40,22 +41,22 @@ protected:
         window->settings().编辑框4.setText(marketplace.userUin());
         window->settings().编辑框1.setText(G("宝贝很好 谢谢！"));
         window->settings().编辑框3.setText("8");
-        if (window->control<QCheckBox>("选择框1")->isChecked() != buyer)
-            window->control<QCheckBox>("选择框1")->click();
+        if (window->controls().选择框1->isChecked() != buyer)
+            window->controls().选择框1->click();
         std::optional<RunEnd> end;
         QEventLoop loop;
         window->ratingRun().onRunEnded = [&](RunEnd how) {
             end = how;
             loop.quit();
         };
-        window->control<QPushButton>("按钮7")->click();
+        window->controls().按钮7->click();
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         if (!end)
             loop.exec();
         return end;
     }
 
-    Text status() const { return fromQString(window->control<QLabel>("标签3")->text()); }
+    Text status() const { return fromQString(window->controls().标签3->text()); }
 
     TemporaryFolder folder;
     DemoMarketplace marketplace;
