@@ -1,31 +1,13 @@
 #include "json_text.h"
 
-#include <cstdio>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 std::string jsonString(std::string_view utf8)
 {
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out.push_back('"');
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-                out += escape;
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out.push_back('"');
-    return out;
+    // Qt writes the string as JSON; the one-element array around it is cut off.
+    const QByteArray array =
+        QJsonDocument(QJsonArray{QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))})
+            .toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2).toStdString();
 }
