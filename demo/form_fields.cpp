@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text/text_services.h"
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+namespace {
 
 std::optional<Text> formDecode(std::string_view encoded)
 {
@@ -26,8 +17,8 @@ std::optional<Text> formDecode(std::string_view encoded)
         } else if (c == '%') {
             if (i + 2 >= encoded.size())
                 return std::nullopt;
-            const int high = hexDigit(encoded[i + 1]);
-            const int low = hexDigit(encoded[i + 2]);
+            const int high = hexDigitValue(encoded[i + 1]);
+            const int low = hexDigitValue(encoded[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             bytes += static_cast<char>(high * 16 + low);

@@ -267,6 +267,17 @@ Text byteToHex(unsigned char byte)
     return Text{digits[byte >> 4], digits[byte & 0x0F]};
 }
 
+int hexDigitValue(char digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    return -1;
+}
+
 Text urlEncode(std::string_view text, char spaceAs)
 {
     Text out;

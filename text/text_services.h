@@ -55,6 +55,8 @@ Text charFromCode(int code);
 
 // Two upper-case hexadecimal digits.
 Text byteToHex(unsigned char byte);
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigitValue(char digit);
 
 // Form encoding of the bytes: `spaceAs` for a space, ASCII letters and digits
 // as they are, every other byte as "%" and two upper-case hexadecimal digits.
