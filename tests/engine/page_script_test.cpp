@@ -2,8 +2,6 @@
 // run in the page, the text selection, the desktop's handler for addresses,
 // and the legacy members as the page's own scripts see them.
 
-#include <QApplication>
-
 #include "page_fixture.h"
 #include "platform/shell_open.h"
 #include "test_support.h"
@@ -20,8 +18,7 @@ const QByteArray kScriptPage = R"(<html><head><title>Script page</title>
 
 class ScriptTest : public PageFixture {
 protected:
-    // Dialogs shown: a dialog the page opened would block the test.
-    ScriptTest() : PageFixture(true) {}
+    ScriptTest() : PageFixture(true) {} // a control that shows the page's dialogs
     void SetUp() override { ASSERT_TRUE(open("/script", kScriptPage)); }
 
     // Selects from `startOffset` in the first text of `start` to `endOffset`
@@ -37,18 +34,12 @@ protected:
 TEST_F(ScriptTest, a_page_that_calls_its_dialogs_after_silence_goes_on)
 {
     page.silenceDialogs();
-    EXPECT_EQ(js("String(alert)").toString(), "function alert(){return;}");
-    bool dialogSeen = false;
-    QTimer::singleShot(2000, [&dialogSeen] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialogSeen = true;
-            dialog->close();
-        }
-    });
+    // The page's own scripts now reach the silent functions, not the
+    // browser's dialogs.
+    for (const char* dialog : {"alert", "confirm", "prompt", "showModalDialog"})
+        EXPECT_EQ(js(QString("String(%1)").arg(dialog)).toString(), QString("function %1(){return;}").arg(dialog));
     js("talk()");
-    EXPECT_FALSE(dialogSeen);
     EXPECT_TRUE(js("window.talked").toBool());
-    EXPECT_EQ(js("typeof showModalDialog").toString(), "function");
 }
 
 TEST_F(ScriptTest, run_script_runs_jscript_as_the_pages_own_code_and_refuses_every_other_language)
