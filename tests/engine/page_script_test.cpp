@@ -4,6 +4,7 @@
 
 #include "page_fixture.h"
 #include "platform/shell_open.h"
+#include "platform/web_engine_automation.h"
 #include "test_support.h"
 
 namespace {
@@ -151,4 +152,22 @@ TEST_F(ScriptTest, the_pages_own_members_take_the_place_of_ours)
     EXPECT_EQ(js("window.wentTo").toString(), "/elsewhere");
     page.fireEvent(page.findElement("x", 0), "onclick");
     EXPECT_TRUE(js("window.ownFire").toBool());
+}
+
+TEST_F(ScriptTest, a_page_that_had_its_members_before_the_platform_came_keeps_them)
+{
+    // A page loaded without the platform's scripts gets them with its first
+    // call; what it defined itself stays its own.
+    server.serve("/early", R"(<html><head><script>
+        window.execScript = function (code, language) { window.ran = language + ': ' + code; };
+        </script></head><body><p>early</p></body></html>)");
+    QWebEnginePage bare;
+    ASSERT_TRUE(loadAndWait(bare, server.url("/early")));
+    const auto automation = WebEngineAutomation::create(&bare);
+    WebPage early;
+    ASSERT_TRUE(early.attach(automation->document()));
+    early.runScript("x = 1", Text("JScript"));
+    EXPECT_EQ(evaluateScript(bare, "window.ran").toString(), "JScript: x = 1");
+    EXPECT_EQ(early.frameCount(), 0);
+    EXPECT_EQ(evaluateScript(bare, "document.parentWindow === window").toBool(), true);
 }
