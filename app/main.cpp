@@ -19,6 +19,7 @@
 #include "platform/engine_messages.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "platform/desktop_shell_opener.h"
 #include "platform/quit_signals.h"
 #include "platform/window_font.h"
 #include "text/text_array.h"
@@ -63,6 +64,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         keepEngineNotesQuiet();
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
+    setShellOpener(&desktopShellOpener());
     QApplication::setApplicationName(QStringLiteral("bulkrate"));
     const bool chineseFont = hasSimplifiedChineseFont();
     if (!chineseFont)

@@ -1,5 +1,6 @@
 #include "web_page.h"
 
+#include "page/collection.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -19,12 +20,6 @@ bool isInputButton(const Text& lowerType)
     return lowerType == "submit" || lowerType == "button" || lowerType == "reset" || lowerType == "image";
 }
 
-// The member at 1-based `position` of a collection.
-AutoObject itemAt(const AutoObject& collection, long long position)
-{
-    return collection.callObject("item", {AutoVariant(static_cast<double>(position - 1))});
-}
-
 bool clickElement(const AutoObject& element)
 {
     if (element.isEmpty())
@@ -38,9 +33,9 @@ bool clickElement(const AutoObject& element)
 template <typename Hit>
 bool clickFirst(const AutoObject& collection, Hit hit)
 {
-    const long long count = truncateToInteger(collection.readNumber("length"));
-    for (long long position = 1; position <= count; ++position) {
-        const AutoObject member = itemAt(collection, position);
+    const std::int64_t count = memberCount(collection);
+    for (std::int64_t position = 1; position <= count; ++position) {
+        const AutoObject member = memberAt(collection, position);
         if (hit(member, position))
             return clickElement(member);
     }
@@ -119,11 +114,11 @@ bool WebPage::clickLink(const Text& text, int mode, bool exact)
     if (mode == 0 || mode == 1)
         return clickElement(findElement(text, mode));
     if (mode == 2)
-        return clickFirst(links, [&](const AutoObject&, long long position) {
+        return clickFirst(links, [&](const AutoObject&, std::int64_t position) {
             return truncateToInteger(textToNumber(text)) == position;
         });
     if (mode == 3 || mode == 4)
-        return clickFirst(links, [&](const AutoObject& link, long long) {
+        return clickFirst(links, [&](const AutoObject& link, std::int64_t) {
             return matches(link.readText(mode == 3 ? "innerText" : "href"), text, exact);
         });
     return false;
@@ -135,18 +130,18 @@ bool WebPage::clickButton(const Text& text, int mode, bool exact)
     if (mode == 0 || mode == 1)
         return clickElement(findElement(text, mode));
     if (mode == 2) {
-        long long buttons = 0;
-        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+        std::int64_t buttons = 0;
+        return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return isInputButton(toLowerAscii(input.readText("type"))) &&
                    ++buttons == truncateToInteger(textToNumber(text));
         });
     }
     if (mode == 3)
-        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+        return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return isInputButton(toLowerAscii(input.readText("type"))) && matches(input.readText("value"), text, exact);
         });
     if (mode == 4)
-        return clickFirst(inputs, [&](const AutoObject& input, long long) {
+        return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return toLowerAscii(input.readText("type")) == "image" && matches(input.readText("src"), text, exact);
         });
     return false;

@@ -11,6 +11,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 #include <algorithm>
+#include <QWebEngineView>
 
 #include "platform/qt_text.h"
 
@@ -36,6 +37,12 @@ const QString& writerSource()
     return source;
 }
 
+const QString& legacyMembersSource()
+{
+    static const QString source = scriptSource(QStringLiteral(":/bulkrate/legacy_members.js"));
+    return source;
+}
+
 } // namespace
 
 void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
@@ -53,6 +60,7 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
         scripts.insert(script);
     };
     add(QStringLiteral("bulkrate-legacy-html"), writerSource());
+    add(QStringLiteral("bulkrate-legacy-members"), legacyMembersSource());
     add(QStringLiteral("bulkrate-automation"), bridgeSource());
 }
 
@@ -208,7 +216,8 @@ AutoObject WebEngineAutomation::document()
     if (reply.answered && reply.value.toMap().value(QStringLiteral("t")).toString() == QLatin1String("m")) {
         // A document made before the scripts were installed: give it the
         // bridge now.
-        run(writerSource() + QLatin1Char('\n') + bridgeSource() + QStringLiteral(";0"));
+        run(writerSource() + QLatin1Char('\n') + legacyMembersSource() + QLatin1Char('\n') + bridgeSource() +
+            QStringLiteral(";0"));
         reply = run(operation("root", {}));
     }
     return reply.answered ? decode(reply.value).value.object() : AutoObject{};
@@ -252,8 +261,21 @@ bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, c
 AutomationPeer::Result WebEngineAutomation::call(const AutoHandle& object, std::string_view name,
                                                  const std::vector<AutoVariant>& arguments)
 {
-    const Reply reply = run(operation("call", {handleJson(object), toQString(name), argumentsJson(arguments)}));
+    const Reply reply =
+        run(viewPlacement() + operation("call", {handleJson(object), toQString(name), argumentsJson(arguments)}));
     return reply.answered ? decode(reply.value) : Result{true, {}};
+}
+
+QString WebEngineAutomation::viewPlacement() const
+{
+    // Only the program knows where the view is on the screen (the engine
+    // knows its top-level window); a method that takes screen coordinates,
+    // like a popup's show, finds the place here.
+    const QWebEngineView* view = page_ ? QWebEngineView::forPage(page_) : nullptr;
+    if (view == nullptr)
+        return {};
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("window.__bulkrateViewOrigin={x:%1,y:%2};").arg(origin.x()).arg(origin.y());
 }
 
 void WebEngineAutomation::release(const AutoHandle& object)

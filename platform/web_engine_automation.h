@@ -56,6 +56,8 @@ private:
     QVariantList argumentsJson(const std::vector<AutoVariant>& arguments) const;
     Result decode(const QVariant& reply);
     QString operation(const char* op, const QVariantList& arguments) const;
+    // Script that tells the page where its view is on the screen.
+    QString viewPlacement() const;
 
     QPointer<QWebEnginePage> page_;
     // Set when a call ran out of time or the renderer went away: later calls

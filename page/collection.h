@@ -1,0 +1,19 @@
+#pragma once
+// Walking a page collection by 1-based position, as every search of the
+// page-automation object does: "length" read once, each member fetched by
+// "item" with position - 1 as a floating-point number.
+
+#include <cstdint>
+
+#include "platform/auto_object.h"
+#include "text/text_helpers.h"
+
+inline std::int64_t memberCount(const AutoObject& collection)
+{
+    return truncateToInteger(collection.readNumber("length"));
+}
+
+inline AutoObject memberAt(const AutoObject& collection, std::int64_t position)
+{
+    return collection.callObject("item", {AutoVariant(static_cast<double>(position - 1))});
+}
