@@ -63,7 +63,18 @@ void RatingRun::onStartClicked()
     controls_.按钮7.setEnabled(false);
 }
 
-void RatingRun::onStopClicked()
+void RatingRun::onStopClicked() { stopRun(RunEnd::Stopped); }
+
+void RatingRun::interrupt()
+{
+    if (interrupted_)
+        return;
+    interrupted_ = true;
+    if (running())
+        stopRun(RunEnd::Interrupted);
+}
+
+void RatingRun::stopRun(RunEnd how)
 {
     const bool wasRunning = running();
     controls_.时钟1.setPeriod(0);
@@ -74,24 +85,7 @@ void RatingRun::onStopClicked()
     showStatus(stoppedStatus());
     ++runNumber_; // a pass in progress ends after its current row's wait
     if (wasRunning)
-        endRun(RunEnd::Stopped);
-}
-
-void RatingRun::interrupt()
-{
-    if (interrupted_)
-        return;
-    interrupted_ = true;
-    if (!running())
-        return;
-    controls_.时钟1.setPeriod(0);
-    ratingCountdown_ = 0;
-    holdingForList_ = false;
-    controls_.按钮7.setEnabled(true);
-    controls_.按钮6.setEnabled(false);
-    showStatus(stoppedStatus());
-    ++runNumber_;
-    endRun(RunEnd::Interrupted);
+        endRun(how);
 }
 
 void RatingRun::onTimerTick()

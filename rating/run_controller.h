@@ -84,6 +84,8 @@ public:
     int listLoadLimitSeconds = kListLoadLimitSeconds;
 
 private:
+    // Stop's own steps; `how` tells the end to whoever listens.
+    void stopRun(RunEnd how);
     void takeListPage();
     void listNotTaken(const Text& problem);
     void runRatingPass();
