@@ -16,7 +16,7 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows)
         if (entry.outcome == RatingOutcome::Sent || entry.outcome == RatingOutcome::Unknown) {
             entry.outcome = stillListed ? RatingOutcome::Refused : RatingOutcome::Taken;
             if (stillListed)
-                everRefused_[id] = true;
+                everRefused_.insert(id);
             (stillListed ? review.refused : review.taken).push_back(entry);
         } else if (!stillListed && entry.outcome != RatingOutcome::Taken) {
             // Refused or undelivered before, and gone now: taken after all.

@@ -5,6 +5,7 @@
 // list that holds nothing else the run may still send ends the run.
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "rating/pending_deals.h"
@@ -64,5 +65,5 @@ private:
     std::map<Text, LedgerEntry> entries_;
     std::vector<Text> order_;         // deal numbers in the order first sent
     int notDeliveredCount_ = 0;
-    std::map<Text, bool> everRefused_;
+    std::set<Text> everRefused_; // refused at least once
 };

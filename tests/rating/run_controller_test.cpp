@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "platform/memory_controls.h"
 #include "rating/list_page.h"
 #include "rating/list_windows.h"
+#include "rating/memory_run_window.h"
 #include "rating/rating_pass.h"
 #include "rating/rating_request.h"
 #include "platform/file_io.h"
@@ -18,13 +18,6 @@
 
 namespace {
 
-// Moves only when told: one second per tick of the fixture.
-struct SteppingClock final : Clock {
-    DateTime now() const override { return at; }
-    void advance(int seconds) { at += std::chrono::seconds(seconds); }
-    DateTime at{std::chrono::seconds(1'700'000'000)};
-};
-
 // The list browser's document, as a pass reads it.
 struct ListDocument {
     Text html;
@@ -32,20 +25,17 @@ struct ListDocument {
     Text total = "0";
 };
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public ::testing::Test, protected MemoryRunWindow {
 protected:
     RunFixture()
     {
-        qqBox.setText("10001");
-        ratingTextBox.setText(G("很好"));
         // The list browser shows the page as it stands when it is asked for.
         MemoryBrowser& list = browsers.try_emplace(G("网页浏览框2"), windows.control()).first->second;
         list.onNavigate = [this](const Text&) {
             windows.show(listDocument.html, listDocument.hasTotal ? std::optional<Text>(listDocument.total) : std::nullopt);
             return LoadStatus{LoadStatus::State::Loaded, {}};
         };
-        run.pageDumpFile = folder / "infomation.txt";
-        run.onRunEnded = [this](RunEnd how) { ends.push_back(how); };
+        watch(run);
     }
 
     // Navigations of each browser, by its number.
@@ -64,24 +54,10 @@ protected:
         listDocument.total = std::to_string(rows.size());
     }
 
-    TemporaryFolder folder;
     ListWindows windows;
     SiteConfig sites = demoSiteConfig();
-    MemoryButton startButton{true}, stopButton{false};
-    MemoryEditBox qqBox, ratingTextBox, intervalBox{"10"}, logBox;
-    MemoryCheckBox buyerBox;
-    MemoryTimer timer;
-    MemoryLabel status;
-    MemoryMessageBox messages;
-    MemoryDelay delay;
-    SteppingClock clock;
-    std::map<Text, MemoryBrowser> browsers;
     ListDocument listDocument;
-    std::vector<RunEnd> ends;
-    RatingRun run{RunControls{startButton, stopButton, qqBox, ratingTextBox, buyerBox, intervalBox, timer, status,
-                              logBox, messages, delay, clock,
-                              [this](const Text& name) -> Browser& { return browsers[name]; }},
-                  sites};
+    RatingRun run{controls([this](const Text& name) -> Browser& { return browsers[name]; }), sites};
 };
 
 const std::vector<ListRow> threeDeals = {{"甲", "1001", "21"}, {"乙", "1002-2", "22"}, {"丙", "1003", "23"}};

@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
-#include "platform/memory_controls.h"
 #include "rating/list_page.h"
 #include "rating/list_windows.h"
+#include "rating/memory_run_window.h"
 #include "rating/run_controller.h"
 #include "test_support.h"
 #include "text/text_helpers.h"
@@ -19,11 +19,6 @@
 namespace {
 
 using State = LoadStatus::State;
-
-struct SteppingClock final : Clock {
-    DateTime now() const override { return at; }
-    DateTime at{std::chrono::seconds(1'700'000'000)};
-};
 
 struct Market {
     std::vector<ListRow> pending;
@@ -51,14 +46,11 @@ struct Market {
     }
 };
 
-class TruthFixture : public ::testing::Test {
+class TruthFixture : public ::testing::Test, protected MemoryRunWindow {
 protected:
     TruthFixture()
     {
-        qqBox.setText("10001");
-        ratingTextBox.setText(G("很好"));
-        run.pageDumpFile = folder / "infomation.txt";
-        run.onRunEnded = [this](RunEnd how) { ends.push_back(how); };
+        watch(run);
         run.onRatingEvent = [this](const RatingEvent& e) { events.push_back({e.entry.deal.dealId, e.entry.outcome}); };
     }
 
@@ -84,7 +76,7 @@ protected:
     void tick(int times = 1)
     {
         for (int i = 0; i < times; ++i) {
-            clock.at += std::chrono::seconds(1);
+            clock.advance(1);
             run.onTimerTick();
         }
     }
@@ -96,25 +88,11 @@ protected:
     }
     bool logHas(std::string_view utf8) const { return findText(logBox.text(), G(utf8)) != -1; }
 
-    TemporaryFolder folder;
     ListWindows windows;
     SiteConfig sites = demoSiteConfig();
     Market market;
-    MemoryButton startButton{true}, stopButton{false};
-    MemoryEditBox qqBox, ratingTextBox, intervalBox{"10"}, logBox;
-    MemoryCheckBox buyerBox;
-    MemoryTimer timer;
-    MemoryLabel status;
-    MemoryMessageBox messages;
-    MemoryDelay delay;
-    SteppingClock clock;
-    std::map<Text, MemoryBrowser> browsers;
-    std::vector<RunEnd> ends;
     std::vector<std::pair<Text, RatingOutcome>> events;
-    RatingRun run{RunControls{startButton, stopButton, qqBox, ratingTextBox, buyerBox, intervalBox, timer, status,
-                              logBox, messages, delay, clock,
-                              [this](const Text& name) -> Browser& { return browserNamed(name); }},
-                  sites};
+    RatingRun run{controls([this](const Text& name) -> Browser& { return browserNamed(name); }), sites};
 };
 
 const std::vector<ListRow> twoDeals = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};
