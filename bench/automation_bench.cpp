@@ -1,10 +1,12 @@
 // Prints the median time of one late-bound property read (against a bare
 // runJavaScript round trip on the same page) and of reading a 1 MB list
-// page's HTML through the bridge, in the real engine offscreen,
-// with what that read is made of; then the list readers on that HTML, as a
+// page's HTML through the bridge, in the real engine offscreen, with what
+// that read is made of; then the list readers on that HTML, as a
 // ratio to one memmem pass over it measured in the same run.
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEnginePage>
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "page/web_page.h"
 #include "platform/browser_control.h"
 #include "platform/encoding.h"
+#include "platform/legacy_html_reply.h"
 #include "platform/qt_text.h"
 #include "platform/web_engine_automation.h"
 #include "rating/pending_deals.h"
@@ -111,18 +114,29 @@ int main(int argc, char** argv)
     const double read = reads[reads.size() / 2];
     const double bare = bares[bares.size() / 2];
     Text html;
-    const double outer = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
+    // A pass reads its list page once, seconds after the last read: each
+    // read here comes after the page has been left alone for half a second.
+    // Reads back to back also pay for the garbage of the ones before.
+    std::vector<double> atRest;
+    for (int i = 0; i < 15; ++i) {
+        pumpEvents(500);
+        atRest.push_back(medianMilliseconds(1, [&] { html = web.pageText("outerHTML"); }));
+    }
+    std::sort(atRest.begin(), atRest.end());
+    const double outer = atRest[atRest.size() / 2];
+    const double backToBack = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
 
-    // What the read is made of: the engine's own markup and the writer's
-    // rewrite of it in the page, the written text's way out of the page,
-    // and its conversion to GBK.
+    // What the read is made of: the engine's own markup in the page, the
+    // page's answer (markup and raw-text extents) on its way out, the
+    // program's legacy-style writer, which writes GBK.
     QWebEnginePage& engine = *browser.page();
     const double markup = medianInPage(engine, 15, "document.documentElement.outerHTML");
-    const double written = medianInPage(engine, 15, "__bulkrateLegacyHtml.outerHTML(document)");
-    evaluateScript(engine, "window.__benchWritten = __bulkrateLegacyHtml.outerHTML(document); 0");
-    QString crossed;
-    const double crossing = medianMilliseconds(15, [&] { crossed = evaluateScript(engine, "__benchWritten").toString(); });
-    const double conversion = medianMilliseconds(15, [&] { (void)fromQString(crossed); });
+    const QString answerScript =
+        QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
+    QVariant answer;
+    const double crossing = medianMilliseconds(15, [&] { answer = evaluateScript(engine, answerScript); });
+    const double writing = medianMilliseconds(15, [&] { (void)writtenLegacyHtml(answer); });
 
     // The readers and one memmem pass over the same text, interleaved so
     // that a busy machine slows all of them alike.
@@ -142,11 +156,12 @@ int main(int argc, char** argv)
     std::printf("one late-bound read:           median %.3f ms\n", read);
     std::printf("bare runJavaScript:            median %.3f ms (same page, taken in turns)\n", bare);
     std::printf("read / bare round trip:        %.2f\n", read / bare);
-    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes\n", outer, html.size());
+    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes (max %.1f ms)\n", outer, html.size(),
+                atRest.back());
+    std::printf("  the same, reads back to back: median %.1f ms\n", backToBack);
     std::printf("  the engine's own markup:     median %.1f ms in the page\n", markup);
-    std::printf("  the legacy writer, markup in: median %.1f ms in the page\n", written);
-    std::printf("  the written text crossing:   median %.1f ms (bare runJavaScript)\n", crossing);
-    std::printf("  its conversion to GBK:       median %.1f ms\n", conversion);
+    std::printf("  the page's answer, made and crossed: median %.1f ms (bare runJavaScript)\n", crossing);
+    std::printf("  the legacy-style writer:     median %.1f ms (into GBK)\n", writing);
     std::printf("one memmem pass over it:       median %.3f ms (%zu row markers)\n", median(scan), found);
     std::printf("parsePendingDeals on it:       median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(pending),
                 parsePendingDeals(html, sites).size(), median(pending) / median(scan));

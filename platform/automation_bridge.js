@@ -78,12 +78,74 @@
     }
   }
 
-  // outerHTML and innerHTML as the legacy engine wrote them.
-  function legacyHtml(object, key) {
-    const writer = window.__bulkrateLegacyHtml;
-    if (!writer || !(isNodeOf(object, 1) || isNodeOf(object, 9))) return undefined;
-    if (key === 'outerHTML') return writer.outerHTML(object);
-    if (key === 'innerHTML') return writer.innerHTML(object);
+  // HTML reads: the program writes outerHTML, innerHTML and a text range's
+  // htmlText the legacy engine's way from the engine's own markup, with the
+  // facts the markup does not hold. The DOM is reached through the
+  // prototypes, so a form control named "outerHTML" cannot stand in for it;
+  // the getters work on nodes of other frames too.
+  const XHTML_NAMESPACE = 'http://www.w3.org/1999/xhtml';
+  const NAMESPACE_KINDS = new Map([
+    [XHTML_NAMESPACE, 'html'],
+    ['http://www.w3.org/2000/svg', 'svg'],
+    ['http://www.w3.org/1998/Math/MathML', 'math'],
+  ]);
+  function getter(proto, name) {
+    const get = Object.getOwnPropertyDescriptor(proto, name).get;
+    return (object) => get.call(object);
+  }
+  const parentNodeOf = getter(Node.prototype, 'parentNode');
+  const localNameOf = getter(Element.prototype, 'localName');
+  const namespaceOf = getter(Element.prototype, 'namespaceURI');
+  const outerHTMLOf = getter(Element.prototype, 'outerHTML');
+  const innerHTMLOf = getter(Element.prototype, 'innerHTML');
+  const documentElementOf = getter(Document.prototype, 'documentElement');
+  const getAttribute = Element.prototype.getAttribute;
+  const matches = Element.prototype.matches;
+  const querySelectorAll = Element.prototype.querySelectorAll;
+
+  // The element's markup (`part`: 'outer' or 'inner'; a document stands for
+  // its root element) with the local names of its HTML ancestors and the
+  // content length of each raw-text element (of `rawNames`) at or below it,
+  // in document order: the markup alone cannot tell where a script holding
+  // "</script>" ends.
+  function markup(node, part, rawNames) {
+    const element = isNodeOf(node, 9) ? documentElementOf(node) : node;
+    if (!isNodeOf(element, 1)) return { t: 's', v: '' };
+    const outer = part === 'outer';
+    const space = NAMESPACE_KINDS.get(namespaceOf(element)) || 'other';
+    const ancestors = [];
+    for (let n = parentNodeOf(element); n; n = parentNodeOf(n)) {
+      if (isNodeOf(n, 1) && namespaceOf(n) === XHTML_NAMESPACE) ancestors.push(localNameOf(n));
+    }
+    const rawTexts = [];
+    const selector = rawNames.join(',');
+    const measure = (e) => {
+      if (namespaceOf(e) === XHTML_NAMESPACE) rawTexts.push(localNameOf(e), innerHTMLOf(e).length);
+    };
+    if (selector) {
+      if (outer && matches.call(element, selector)) measure(element);
+      const found = querySelectorAll.call(element, selector);
+      for (let i = 0; i < found.length; ++i) measure(found[i]);
+    }
+    return {
+      t: 'h',
+      o: outer,
+      m: outer ? outerHTMLOf(element) : innerHTMLOf(element),
+      n: localNameOf(element),
+      s: space,
+      e: space === 'math' ? getAttribute.call(element, 'encoding') || '' : '',
+      a: ancestors,
+      x: rawTexts,
+    };
+  }
+
+  // What an HTML read of the member `key` of `object` writes, or undefined
+  // when the member is read as any other.
+  function htmlSource(object, key) {
+    if (key === 'outerHTML' || key === 'innerHTML')
+      return isNodeOf(object, 1) || isNodeOf(object, 9) ? { node: object, part: key.slice(0, 5) } : undefined;
+    if (key === 'htmlText' && typeof object.__bulkrateHtmlSource === 'function')
+      return { node: object.__bulkrateHtmlSource(), part: 'inner' };
     return undefined;
   }
 
@@ -103,8 +165,6 @@
       try {
         const key = resolve(object, name);
         if (key === undefined) return { t: 'e' };
-        const legacy = legacyHtml(object, key);
-        if (legacy !== undefined) return encode(legacy);
         const value = object[key];
         const decoded = args.map(decode);
         if (typeof value === 'function' && decoded.length > 0) return encode(invoke(object, value, key, decoded));
@@ -113,6 +173,19 @@
       } catch (e) {
         return { t: 'e' };
       }
+    },
+    // An HTML read: the markup to write (see markup), else as get.
+    html(handle, name, rawNames) {
+      const object = target(handle);
+      if (object === undefined || object === null) return { t: 'e' };
+      try {
+        const key = resolve(object, name);
+        const source = key === undefined ? undefined : htmlSource(object, key);
+        if (source !== undefined) return markup(source.node, source.part, rawNames);
+      } catch (e) {
+        return { t: 'e' };
+      }
+      return api.get(handle, name, []);
     },
     put(handle, name, argument) {
       const object = target(handle);
@@ -142,6 +215,7 @@
       if (handle && handle.k === token) table.delete(handle.id);
     },
     size() { return table.size; },
+    markup,
   };
   Object.defineProperty(window, '__bulkrateAutomation', { value: Object.freeze(api) });
 })();

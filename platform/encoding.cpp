@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -103,4 +104,123 @@ std::string gbkToUtf8(std::string_view gbk)
     // A lead byte without a valid trail byte drops alone, so the next byte
     // gets its own chance to start a character.
     return converter.run(gbk, [](const char*, std::size_t) -> std::size_t { return 1; });
+}
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The GBK forms of `utf8`, a text of characters each followed by a line
+// feed; a character GBK cannot hold leaves its line empty. One call of the
+// converter that skips such characters: stopping at each of them, as the
+// ordinary conversion does, costs a hundred times as much.
+std::string gbkLines(const std::string& utf8)
+{
+    std::string out;
+    const iconv_t handle = iconv_open("GBK//IGNORE", "UTF-8");
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return out;
+    out.resize(utf8.size() * 2 + 16);
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+        const std::size_t before = inLeft;
+        if (iconv(handle, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) || inLeft == before)
+            break; // done, or no way on
+    }
+    iconv_close(handle);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// The GBK form of every character of the basic plane, as the converter makes
+// it: two bytes (lead << 8 | trail), one byte below 0x100, 0 for none. Made
+// once, in one conversion: each character followed by a line feed, which no
+// GBK character holds.
+const std::vector<std::uint16_t>& gbkOfBasicPlane()
+{
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> codes(0x10000, 0);
+        for (char32_t c = 0; c < 0x80; ++c)
+            codes[c] = static_cast<std::uint16_t>(c);
+        std::string all;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (!isSurrogate(c))
+                appendUtf8(all, c);
+            all.push_back('\n');
+        }
+        const std::string converted = gbkLines(all);
+        std::size_t at = 0;
+        for (char32_t c = 0x80; c < 0x10000 && at <= converted.size(); ++c) {
+            std::size_t end = converted.find('\n', at);
+            if (end == std::string::npos)
+                end = converted.size();
+            const std::string_view one(converted.data() + at, end - at);
+            if (one.size() == 2)
+                codes[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(one[0]) << 8 |
+                                                      static_cast<unsigned char>(one[1]));
+            else if (one.size() == 1)
+                codes[c] = static_cast<unsigned char>(one[0]);
+            at = end + 1;
+        }
+        return codes;
+    }();
+    return table;
+}
+
+} // namespace
+
+void appendGbk(Text& out, std::u16string_view utf16)
+{
+    const std::vector<std::uint16_t>* table = nullptr;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (table == nullptr)
+            table = &gbkOfBasicPlane();
+        if (isSurrogate(c)) {
+            // A character beyond the basic plane (a pair) or a lone half:
+            // GBK holds neither.
+            if (c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+                ++i;
+            out.push_back('?');
+            continue;
+        }
+        const std::uint16_t code = (*table)[c];
+        if (code == 0)
+            out.push_back('?');
+        else if (code < 0x100)
+            out.push_back(static_cast<char>(code));
+        else {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        }
+    }
+}
+
+Text utf16ToGbk(std::u16string_view utf16)
+{
+    Text out;
+    out.reserve(utf16.size() + utf16.size() / 2);
+    appendGbk(out, utf16);
+    return out;
 }

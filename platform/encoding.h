@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 
 // A character that GBK cannot hold, or a byte that is not UTF-8, becomes "?".
 Text utf8ToGbk(std::string_view utf8);
+
+// The same from UTF-16; a lone surrogate also becomes "?".
+Text utf16ToGbk(std::u16string_view utf16);
+void appendGbk(Text& out, std::u16string_view utf16);
 
 // A byte sequence that is not GBK becomes "?" for each byte that cannot start
 // a character.

@@ -113,26 +113,27 @@
 
     // --- selection ------------------------------------------------------
 
-    // The range's content as the legacy writer writes HTML, inside a bare
-    // copy of the element that holds it (its text rules depend on it).
-    function writtenHtml(range) {
+    // The range's content inside a bare copy of the element that holds it
+    // (the writer's text rules depend on it). Read through the bridge, its
+    // HTML is written the legacy way; the page's own scripts get the
+    // engine's.
+    function rangeBox(range) {
         const common = range.commonAncestorContainer;
         const holder = common.nodeType === Node.ELEMENT_NODE ? common : common.parentElement;
         const box = holder ? holder.cloneNode(false) : document.createElement('span');
         box.appendChild(range.cloneContents());
-        const writer = window.__bulkrateLegacyHtml;
-        return writer ? writer.innerHTML(box) : box.innerHTML;
+        return box;
     }
 
     function textRange(doc, range) {
-        return {
+        const object = {
             get text() { return range.toString(); },
             set text(value) {
                 range.deleteContents();
                 range.insertNode(doc.createTextNode(String(value)));
                 range.collapse(false);
             },
-            get htmlText() { return writtenHtml(range); },
+            get htmlText() { return rangeBox(range).innerHTML; },
             pasteHTML(html) {
                 range.deleteContents();
                 const fragment = range.createContextualFragment(String(html));
@@ -143,6 +144,9 @@
                 range.collapse(true);
             },
         };
+        // Where the bridge finds what to write for an htmlText read.
+        Object.defineProperty(object, '__bulkrateHtmlSource', { value: () => rangeBox(range) });
+        return object;
     }
 
     function selectionOf(doc) {

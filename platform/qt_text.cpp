@@ -10,6 +10,6 @@ QString toQString(std::string_view gbkText)
 
 Text fromQString(const QString& string)
 {
-    const QByteArray utf8 = string.toUtf8();
-    return utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(string.utf16()),
+                                          static_cast<std::size_t>(string.size())));
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <QWebEngineView>
 
+#include "platform/legacy_html_reply.h"
 #include "platform/qt_text.h"
 
 namespace {
@@ -28,12 +29,6 @@ QString scriptSource(const QString& resource)
 const QString& bridgeSource()
 {
     static const QString source = scriptSource(QStringLiteral(":/bulkrate/automation_bridge.js"));
-    return source;
-}
-
-const QString& writerSource()
-{
-    static const QString source = scriptSource(QStringLiteral(":/bulkrate/legacy_html_writer.js"));
     return source;
 }
 
@@ -59,7 +54,6 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
         script.setRunsOnSubFrames(true);
         scripts.insert(script);
     };
-    add(QStringLiteral("bulkrate-legacy-html"), writerSource());
     add(QStringLiteral("bulkrate-legacy-members"), legacyMembersSource());
     add(QStringLiteral("bulkrate-automation"), bridgeSource());
 }
@@ -197,6 +191,8 @@ AutomationPeer::Result WebEngineAutomation::decode(const QVariant& reply)
         result.value = AutoVariant(map.value(QStringLiteral("v")).toDouble());
     else if (kind == QLatin1String("b"))
         result.value = AutoVariant(map.value(QStringLiteral("v")).toBool());
+    else if (kind == QLatin1String("h"))
+        result.value = AutoVariant(writtenLegacyHtml(reply));
     else if (kind == QLatin1String("o")) {
         auto handle = std::make_shared<AutoHandle>();
         handle->peer = weak_from_this();
@@ -216,7 +212,7 @@ AutoObject WebEngineAutomation::document()
     if (reply.answered && reply.value.toMap().value(QStringLiteral("t")).toString() == QLatin1String("m")) {
         // A document made before the scripts were installed: give it the
         // bridge now.
-        run(writerSource() + QLatin1Char('\n') + legacyMembersSource() + QLatin1Char('\n') + bridgeSource() +
+        run(legacyMembersSource() + QLatin1Char('\n') + bridgeSource() +
             QStringLiteral(";0"));
         reply = run(operation("root", {}));
     }
@@ -225,10 +221,12 @@ AutoObject WebEngineAutomation::document()
 
 namespace {
 
+// Reads whose text the program writes from the page's markup.
 bool isHtmlRead(std::string_view name)
 {
     const QString folded = toQString(name).toLower();
-    return folded == QLatin1String("outerhtml") || folded == QLatin1String("innerhtml");
+    return folded == QLatin1String("outerhtml") || folded == QLatin1String("innerhtml") ||
+           folded == QLatin1String("htmltext");
 }
 
 } // namespace
@@ -246,9 +244,10 @@ int WebEngineAutomation::htmlReadTimeoutMs()
 AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
                                                 const std::vector<AutoVariant>& arguments)
 {
-    const int timeoutMs = isHtmlRead(name) ? htmlReadTimeoutMs() : kAutomationTimeoutMs;
     const Reply reply =
-        run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}), timeoutMs);
+        isHtmlRead(name)
+            ? run(operation("html", {handleJson(object), toQString(name), rawTextNames()}), htmlReadTimeoutMs())
+            : run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}));
     return reply.answered ? decode(reply.value) : Result{true, {}};
 }
 

@@ -2,7 +2,8 @@
 // loopback: each rule of the legacy writer as a table of source HTML and the
 // HTML written back, then a whole rating-list page and the readers on it.
 
-#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEnginePage>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,42 +14,45 @@
 #include "engine_test_support.h"
 #include "platform/browser_environment.h"
 #include "platform/encoding.h"
+#include "platform/legacy_html_reply.h"
+#include "platform/web_engine_automation.h"
 #include "rating/pending_deals.h"
 #include "rating/site_config.h"
 #include "test_support.h"
 
 namespace {
 
-const QString& writerScript()
-{
-    static const QString script = [] {
-        QFile file(QString::fromUtf8(LEGACY_HTML_WRITER_JS));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    return script;
-}
-
-// One page served on loopback, loaded, with the writer injected.
+// One page served on loopback, loaded with the platform's page scripts.
 class WriterPage {
 public:
-    WriterPage() : page_(sharedBrowserProfile()) {}
+    WriterPage() : page_(sharedBrowserProfile()) { WebEngineAutomation::installPageScripts(&page_); }
 
     // Empty when all went well, else what failed.
     std::string open(const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8")
     {
-        if (writerScript().isEmpty())
-            return "cannot read " LEGACY_HTML_WRITER_JS;
         server_.serve("/page", body, contentType);
         if (!loadAndWait(page_, server_.url("/page")))
             return "the page did not load";
-        evaluateScript(page_, writerScript());
-        if (evaluate("typeof __bulkrateLegacyHtml").toString() != "object")
-            return "the writer is not defined in the page";
+        if (evaluate("typeof __bulkrateAutomation.markup").toString() != "function")
+            return "the bridge is not defined in the page";
         return {};
     }
 
     QVariant evaluate(const QString& script) { return evaluateScript(page_, script); }
-    std::string write(const QString& expression) { return evaluate(expression).toString().toStdString(); }
+
+    // What the bridge answers for an HTML read of the node a script
+    // expression gives (`part`: outer or inner), written by the program.
+    QVariant markup(const QString& part, const QString& node)
+    {
+        return evaluate(QStringLiteral("__bulkrateAutomation.markup(%1, '%2', %3)").arg(node, part, rawNames()));
+    }
+    std::string outer(const QString& node) { return gbkToUtf8(writtenLegacyHtml(markup("outer", node))); }
+    std::string inner(const QString& node) { return gbkToUtf8(writtenLegacyHtml(markup("inner", node))); }
+
+    static QString rawNames()
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact));
+    }
 
 private:
     LoopbackServer server_; // outlives the page that loads from it
@@ -70,14 +74,16 @@ void expectWritten(const std::vector<WrittenCase>& cases)
     html += "</body></html>";
     WriterPage page;
     ASSERT_EQ(page.open(html), "");
-    const QVariantList written =
+    const QVariantList markups =
         page.evaluate(QStringLiteral("Array.from({length: %1}, (_, i) => "
-                                     "__bulkrateLegacyHtml.innerHTML(document.getElementById('case' + i)))")
-                          .arg(cases.size()))
+                                     "__bulkrateAutomation.markup(document.getElementById('case' + i), 'inner', %2))")
+                          .arg(cases.size())
+                          .arg(WriterPage::rawNames()))
             .toList();
-    ASSERT_EQ(written.size(), qsizetype(cases.size()));
+    ASSERT_EQ(markups.size(), qsizetype(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(written[qsizetype(i)].toString().toStdString(), cases[i].written) << "source: " << cases[i].source;
+        EXPECT_EQ(gbkToUtf8(writtenLegacyHtml(markups[qsizetype(i)])), cases[i].written)
+            << "source: " << cases[i].source;
 }
 
 } // namespace
@@ -271,8 +277,8 @@ TEST(legacy_html_writer, reads_the_dom_past_names_the_page_gives_its_form_contro
               "");
     const std::string form = "<FORM id=f name=evalForm><INPUT name=outerHTML><INPUT name=innerHTML><INPUT name=nodeType>"
                              "<INPUT name=namespaceURI><INPUT name=parentNode></FORM>";
-    EXPECT_EQ(page.write("__bulkrateLegacyHtml.outerHTML(document.getElementById('f'))"), form);
-    EXPECT_EQ(page.write("__bulkrateLegacyHtml.innerHTML(document.body)"), form);
+    EXPECT_EQ(page.outer("document.getElementById('f')"), form);
+    EXPECT_EQ(page.inner("document.body"), form);
 }
 
 TEST(legacy_html_writer, writes_an_element_the_document_and_a_frames_document)
@@ -287,51 +293,50 @@ TEST(legacy_html_writer, writes_an_element_the_document_and_a_frames_document)
     const std::string body = "<BODY leftMargin=0 topMargin=0>\r\n<DIV id=box>\r\n<P>a</P></DIV> " + frame +
                              "\r\n<PRE>a  <B id=inpre> x  y </B></PRE><SCRIPT id=script>var a = \"<b>  x\";</SCRIPT></BODY>";
     const struct {
-        const char* expression;
+        const char* part;
+        const char* node;
         std::string written;
     } cases[] = {
-        {"w.outerHTML(document.getElementById('box'))", "<DIV id=box>\r\n<P>a</P></DIV>"},
-        {"w.innerHTML(document.getElementById('box'))", "<P>a</P>"},
-        {"w.outerHTML(document)", "<HTML lang=zh><HEAD><TITLE>T</TITLE></HEAD>\r\n" + body + "</HTML>"},
-        {"w.innerHTML(document)", "<HEAD><TITLE>T</TITLE></HEAD>\r\n" + body},
-        {"w.outerHTML(document.body)", body},
-        {"w.outerHTML(frames[0].document)", "<HTML><HEAD></HEAD>\r\n<BODY>\r\n<P>in frame</P></BODY></HTML>"},
+        {"outer", "document.getElementById('box')", "<DIV id=box>\r\n<P>a</P></DIV>"},
+        {"inner", "document.getElementById('box')", "<P>a</P>"},
+        {"outer", "document", "<HTML lang=zh><HEAD><TITLE>T</TITLE></HEAD>\r\n" + body + "</HTML>"},
+        {"inner", "document", "<HEAD><TITLE>T</TITLE></HEAD>\r\n" + body},
+        {"outer", "document.body", body},
+        {"outer", "frames[0].document", "<HTML><HEAD></HEAD>\r\n<BODY>\r\n<P>in frame</P></BODY></HTML>"},
         // an element inside PRE keeps its white space; a script its text
-        {"w.outerHTML(document.getElementById('inpre'))", "<B id=inpre> x  y </B>"},
-        {"w.innerHTML(document.getElementById('inpre'))", " x  y "},
-        {"w.innerHTML(document.getElementById('script'))", "var a = \"<b>  x\";"},
+        {"outer", "document.getElementById('inpre')", "<B id=inpre> x  y </B>"},
+        {"inner", "document.getElementById('inpre')", " x  y "},
+        {"inner", "document.getElementById('script')", "var a = \"<b>  x\";"},
         // script-made text is written as it is, end tag and all
-        {"w.outerHTML(Object.assign(document.createElement('script'), {textContent: \"a='</script><b>'\"}))",
+        {"outer", "Object.assign(document.createElement('script'), {textContent: \"a='</script><b>'\"})",
          "<SCRIPT>a='</script><b>'</SCRIPT>"},
-        {"w.innerHTML(Object.assign(document.createElement('style'), {textContent: 'a{}</style>b{}'}))", "a{}</style>b{}"},
+        {"inner", "Object.assign(document.createElement('style'), {textContent: 'a{}</style>b{}'})", "a{}</style>b{}"},
         // what script put into a void element is not written
-        {"w.outerHTML(Object.assign(document.createElement('img'), {textContent: 'x'}))", "<IMG>"},
-        {"w.outerHTML(null) + w.innerHTML(undefined) + w.outerHTML({}) + w.innerHTML('x')", ""},
+        {"outer", "Object.assign(document.createElement('img'), {textContent: 'x'})", "<IMG>"},
+        // what is no element or document has no HTML
+        {"outer", "null", ""},
+        {"inner", "undefined", ""},
+        {"outer", "({})", ""},
+        {"inner", "'x'", ""},
+        {"outer", "document.createTextNode('x')", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(page.write(QStringLiteral("((w) => %1)(__bulkrateLegacyHtml)").arg(c.expression)), c.written)
-            << c.expression;
+        EXPECT_EQ(gbkToUtf8(writtenLegacyHtml(page.markup(c.part, c.node))), c.written) << c.part << " " << c.node;
 
     // What script changed is what is written.
     page.evaluate("{ const b = document.getElementById('box'); b.setAttribute('bgColor', 'red');"
                   "b.firstChild.append(document.createElement('br'), ' b'); }");
-    EXPECT_EQ(page.write("__bulkrateLegacyHtml.outerHTML(document.getElementById('box'))"),
+    EXPECT_EQ(page.outer("document.getElementById('box')"),
               "<DIV id=box bgColor=red>\r\n<P>a<BR> b</P></DIV>");
 }
 
-TEST(legacy_html_writer, stays_defined_once_out_of_reach_of_the_page)
+TEST(legacy_html_writer, cannot_be_replaced_by_the_page)
 {
     WriterPage page;
     ASSERT_EQ(page.open("<p>x</p>"), "");
-    // Injected again, as on every navigation event: no error, same object.
-    EXPECT_EQ(page.write("const first = __bulkrateLegacyHtml; try {\n" + writerScript() +
-                         "\n String(first === __bulkrateLegacyHtml); } catch (e) { 'threw ' + e; }"),
-              "true");
-    EXPECT_EQ(page.write("String(Object.keys(window).includes('__bulkrateLegacyHtml'))"), "false");
-    EXPECT_EQ(page.write("window.__bulkrateLegacyHtml = null; delete window.__bulkrateLegacyHtml;"
-                         "__bulkrateLegacyHtml.outerHTML = null;"
-                         "typeof __bulkrateLegacyHtml.outerHTML"),
-              "function");
+    page.evaluate("try { __bulkrateAutomation.markup = () => ({t: 's', v: 'forged'}); } catch (e) {}"
+                  "try { window.__bulkrateAutomation = null; } catch (e) {}");
+    EXPECT_EQ(page.outer("document.body"), "<BODY>\r\n<P>x</P></BODY>");
 }
 
 namespace {
@@ -384,7 +389,7 @@ std::string writtenListPage(const QByteArray& charset)
     const std::string problem = page.open(body, "text/html; charset=" + charset);
     if (!problem.empty())
         return problem;
-    return page.write("__bulkrateLegacyHtml.outerHTML(document)");
+    return page.outer("document");
 }
 
 } // namespace

@@ -61,3 +61,46 @@ TEST(encoding, a_source_literal_is_converted_once)
     EXPECT_EQ(&first, &"评价"_gbk);
     EXPECT_EQ("a\r\nb"_gbk, "a\r\nb");
 }
+
+// UTF-16 goes through a table made from the UTF-8 converter: every character
+// of the basic plane must come out as the converter makes it.
+TEST(encoding, utf16_converts_every_character_as_utf8_does)
+{
+    auto utf8Of = [](char32_t c) {
+        std::string out;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        return out;
+    };
+    int mismatches = 0;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const std::u16string one(1, static_cast<char16_t>(c));
+        if (utf16ToGbk(one) != utf8ToGbk(utf8Of(c)) && ++mismatches <= 5)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    const struct {
+        std::u16string utf16;
+        Text gbk;
+    } cases[] = {
+        {u"a\U0001F600b", "a?b"},                      // a pair: one character outside GBK
+        {std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"}, // lone halves
+        {std::u16string{char16_t(0xDC00)}, "?"},
+        {std::u16string{char16_t(0xD83D)}, "?"},        // a first half at the end
+        {u"评价 ok", utf8ToGbk("评价 ok")},
+        {u"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf16ToGbk(c.utf16), c.gbk);
+}
