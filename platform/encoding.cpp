@@ -188,11 +188,16 @@ const std::vector<std::uint16_t>& gbkOfBasicPlane()
 
 void appendGbk(Text& out, std::u16string_view utf16)
 {
+    // Room for the most it can take (two bytes a character), written
+    // through a pointer and cut back: HTML of a large page goes through here.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * utf16.size());
+    char* to = out.data() + start;
     const std::vector<std::uint16_t>* table = nullptr;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *to++ = static_cast<char>(c);
             continue;
         }
         if (table == nullptr)
@@ -202,19 +207,20 @@ void appendGbk(Text& out, std::u16string_view utf16)
             // GBK holds neither.
             if (c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
                 ++i;
-            out.push_back('?');
+            *to++ = '?';
             continue;
         }
         const std::uint16_t code = (*table)[c];
-        if (code == 0)
-            out.push_back('?');
-        else if (code < 0x100)
-            out.push_back(static_cast<char>(code));
-        else {
-            out.push_back(static_cast<char>(code >> 8));
-            out.push_back(static_cast<char>(code & 0xFF));
+        if (code == 0) {
+            *to++ = '?';
+        } else if (code < 0x100) {
+            *to++ = static_cast<char>(code);
+        } else {
+            *to++ = static_cast<char>(code >> 8);
+            *to++ = static_cast<char>(code & 0xFF);
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 Text utf16ToGbk(std::u16string_view utf16)

@@ -330,7 +330,9 @@ private:
     // thousands of times; links, each with its own address, are not kept.
     const Text& htmlAttributes(View markup)
     {
-        if (markup.size() <= 80) {
+        constexpr std::size_t kLongestKept = 48;
+        constexpr std::size_t kMostKept = 256;
+        if (markup.size() <= kLongestKept && (attributeSets_.size() < kMostKept || attributeSets_.count(markup))) {
             auto found = attributeSets_.find(markup);
             if (found == attributeSets_.end())
                 found = attributeSets_.emplace(markup, legacyAttributes(markup)).first;
@@ -356,8 +358,13 @@ private:
             appendGbk(written, rules.writtenName);
             if (rules.bare)
                 continue;
-            const std::u16string value = raw.find(u'&') == npos ? std::u16string(raw) : unescapeEngineValue(raw);
-            const std::u16string text = rules.style ? legacyStyle(value) : value;
+            std::u16string unescaped;
+            View text = raw;
+            if (raw.find(u'&') != npos)
+                text = unescaped = unescapeEngineValue(raw);
+            std::u16string style;
+            if (rules.style)
+                text = style = legacyStyle(text);
             written += '=';
             if (rules.alwaysQuoted || text.empty() || valueNeedsQuotes(text))
                 appendQuotedValue(written, text);
