@@ -93,7 +93,12 @@ int main(int argc, char** argv)
     LoopbackServer server;
     const QByteArray page = listPage(sites, 1);
     server.serve("/list", page, "text/html; charset=gbk");
+    // Shown, as the program's browsers are (its hidden ones stand outside
+    // the window's visible area but are shown with it): the engine treats a
+    // page that is not shown as in the background.
     BrowserControl browser(nullptr, false);
+    browser.resize(930, 304);
+    browser.show();
     if (!loadAndWait(*browser.page(), server.url("/list"), 30000)) {
         std::fprintf(stderr, "the list page did not load\n");
         return 1;
@@ -126,17 +131,24 @@ int main(int argc, char** argv)
     const double outer = atRest[atRest.size() / 2];
     const double backToBack = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
 
-    // What the read is made of: the engine's own markup in the page, the
-    // page's answer (markup and raw-text extents) on its way out, the
-    // program's legacy-style writer, which writes GBK.
+    // What the read is made of: the engine's own markup in the page; the
+    // page's first answer (the first part of the markup with what the
+    // writer needs beside it); the program's legacy-style writer on the
+    // whole markup, into GBK. Beside them, the engine's own markup taken
+    // out in one answer, the least any read that crosses it whole costs.
     QWebEnginePage& engine = *browser.page();
     const double markup = medianInPage(engine, 15, "document.documentElement.outerHTML");
+    QVariant whole;
+    const double crossedWhole =
+        medianMilliseconds(15, [&] { whole = evaluateScript(engine, "document.documentElement.outerHTML"); });
     const QString answerScript =
         QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
     QVariant answer;
-    const double crossing = medianMilliseconds(15, [&] { answer = evaluateScript(engine, answerScript); });
-    const double writing = medianMilliseconds(15, [&] { (void)writtenLegacyHtml(answer); });
+    const double firstAnswer = medianMilliseconds(15, [&] { answer = evaluateScript(engine, answerScript); });
+    QVariantMap wholeAnswer = answer.toMap();
+    wholeAnswer.insert(QStringLiteral("m"), whole);
+    const double writing = medianMilliseconds(15, [&] { (void)writtenLegacyHtml(wholeAnswer); });
 
     // The readers and one memmem pass over the same text, interleaved so
     // that a busy machine slows all of them alike.
@@ -156,12 +168,14 @@ int main(int argc, char** argv)
     std::printf("one late-bound read:           median %.3f ms\n", read);
     std::printf("bare runJavaScript:            median %.3f ms (same page, taken in turns)\n", bare);
     std::printf("read / bare round trip:        %.2f\n", read / bare);
-    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes (max %.1f ms)\n", outer, html.size(),
-                atRest.back());
+    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes (max %.1f ms), page at rest\n", outer,
+                html.size(), atRest.back());
     std::printf("  the same, reads back to back: median %.1f ms\n", backToBack);
     std::printf("  the engine's own markup:     median %.1f ms in the page\n", markup);
-    std::printf("  the page's answer, made and crossed: median %.1f ms (bare runJavaScript)\n", crossing);
-    std::printf("  the legacy-style writer:     median %.1f ms (into GBK)\n", writing);
+    std::printf("  the page's first answer:     median %.1f ms (bare runJavaScript)\n", firstAnswer);
+    std::printf("  the legacy-style writer:     median %.1f ms (whole page, into GBK)\n", writing);
+    std::printf("  for comparison, the engine's own markup crossed whole: median %.1f ms (bare runJavaScript)\n",
+                crossedWhole);
     std::printf("one memmem pass over it:       median %.3f ms (%zu row markers)\n", median(scan), found);
     std::printf("parsePendingDeals on it:       median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(pending),
                 parsePendingDeals(html, sites).size(), median(pending) / median(scan));

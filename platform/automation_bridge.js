@@ -100,14 +100,33 @@
   const innerHTMLOf = getter(Element.prototype, 'innerHTML');
   const documentElementOf = getter(Document.prototype, 'documentElement');
   const getAttribute = Element.prototype.getAttribute;
-  const matches = Element.prototype.matches;
-  const querySelectorAll = Element.prototype.querySelectorAll;
+  const elementsByTagName = Element.prototype.getElementsByTagName;
+
+  // A long markup crosses in parts: an answer of more than about 230 KB
+  // costs the engine several times what the same text costs in pieces (a
+  // part is at most 192 KB even in three-byte characters). The other parts
+  // wait here under a number until the program has read them; a read the
+  // program gave up on is dropped two reads later.
+  const MARKUP_PART = 65536;
+  const unsentMarkup = new Map();
+  let nextRead = 1;
+
+  // Where each part of `text` starts, never between the two halves of a
+  // character.
+  function partStarts(text) {
+    const starts = [0];
+    for (let at = MARKUP_PART; at < text.length; at += MARKUP_PART) {
+      const before = text.charCodeAt(at - 1);
+      starts.push(before >= 0xd800 && before <= 0xdbff ? at - 1 : at);
+    }
+    return starts;
+  }
 
   // The element's markup (`part`: 'outer' or 'inner'; a document stands for
   // its root element) with the local names of its HTML ancestors and the
   // content length of each raw-text element (of `rawNames`) at or below it,
-  // in document order: the markup alone cannot tell where a script holding
-  // "</script>" ends.
+  // per name in document order: the markup alone cannot tell where a script
+  // holding "</script>" ends.
   function markup(node, part, rawNames) {
     const element = isNodeOf(node, 9) ? documentElementOf(node) : node;
     if (!isNodeOf(element, 1)) return { t: 's', v: '' };
@@ -117,20 +136,35 @@
     for (let n = parentNodeOf(element); n; n = parentNodeOf(n)) {
       if (isNodeOf(n, 1) && namespaceOf(n) === XHTML_NAMESPACE) ancestors.push(localNameOf(n));
     }
+    // Per name in document order, which is all the program needs: it takes
+    // them per name as the markup meets them. A name's collection is kept by
+    // the engine while the document stays as it is.
     const rawTexts = [];
-    const selector = rawNames.join(',');
     const measure = (e) => {
       if (namespaceOf(e) === XHTML_NAMESPACE) rawTexts.push(localNameOf(e), innerHTMLOf(e).length);
     };
-    if (selector) {
-      if (outer && matches.call(element, selector)) measure(element);
-      const found = querySelectorAll.call(element, selector);
+    for (const name of rawNames) {
+      if (outer && isNodeOf(element, 1) && localNameOf(element) === name) measure(element);
+      const found = elementsByTagName.call(element, name);
       for (let i = 0; i < found.length; ++i) measure(found[i]);
+    }
+    const text = outer ? outerHTMLOf(element) : innerHTMLOf(element);
+    const starts = partStarts(text);
+    let read = 0;
+    if (starts.length > 1) {
+      read = nextRead++;
+      unsentMarkup.set(read, { text, starts, left: starts.length - 1 });
+      for (const key of unsentMarkup.keys()) {
+        if (unsentMarkup.size > 2) unsentMarkup.delete(key);
+      }
     }
     return {
       t: 'h',
       o: outer,
-      m: outer ? outerHTMLOf(element) : innerHTMLOf(element),
+      m: read ? text.slice(0, starts[1]) : text,
+      l: text.length,
+      r: read,
+      p: starts.length,
       n: localNameOf(element),
       s: space,
       e: space === 'math' ? getAttribute.call(element, 'encoding') || '' : '',
@@ -213,6 +247,14 @@
     },
     release(handle) {
       if (handle && handle.k === token) table.delete(handle.id);
+    },
+    // Part `part` of the markup of read `read` (see markup), or null when
+    // there is no such part.
+    markupPart(read, part) {
+      const entry = unsentMarkup.get(read);
+      if (entry === undefined || !(part >= 1 && part < entry.starts.length)) return null;
+      if (--entry.left === 0) unsentMarkup.delete(read);
+      return entry.text.slice(entry.starts[part], entry.starts[part + 1]);
     },
     size() { return table.size; },
     markup,

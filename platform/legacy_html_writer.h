@@ -89,7 +89,7 @@ struct EngineMarkup {
     // Local names of the element's HTML ancestors, nearest first.
     std::vector<std::u16string_view> htmlAncestors;
     // The raw-text HTML elements at or below it (the element itself only for
-    // outerHTML), in document order: name and length of content.
+    // outerHTML): name and length of content, in document order per name.
     std::vector<std::pair<std::u16string_view, std::size_t>> rawTexts;
 };
 

@@ -1,5 +1,6 @@
 #include "web_engine_automation.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -81,32 +82,42 @@ bool WebEngineAutomation::anyCallWaiting() { return waitingCalls > 0; }
 
 WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script, int timeoutMs)
 {
-    Reply reply;
-    if (!page_ || unresponsive_)
-        return reply;
+    return runAll({script}, timeoutMs).front();
+}
+
+std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStringList& scripts, int timeoutMs)
+{
+    std::vector<Reply> replies(static_cast<std::size_t>(scripts.size()));
+    if (!page_ || unresponsive_ || scripts.isEmpty())
+        return replies;
     // Deleting the page during the wait drops the page's reference to this
     // peer; the call still has to finish on a live object.
     const std::shared_ptr<WebEngineAutomation> keepAlive = shared_from_this();
     struct State {
-        bool done = false;
+        std::vector<Reply> replies;
+        qsizetype unanswered = 0;
         bool abandoned = false;
-        QVariant value;
         QPointer<QEventLoop> loop;
     };
     auto state = std::make_shared<State>();
+    state->replies.resize(replies.size());
+    state->unanswered = scripts.size();
     QPointer<WebEngineAutomation> self(this);
-    page_->runJavaScript(script, QWebEngineScript::MainWorld, [state, self](const QVariant& value) {
-        state->done = true;
-        state->value = value;
-        if (state->loop)
-            state->loop->quit();
-        if (!self)
-            return;
-        self->unresponsive_ = false; // a late answer: the page is alive
-        if (state->abandoned)
-            self->releaseUnclaimed(value);
-    });
-    if (!state->done) {
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        page_->runJavaScript(scripts[i], QWebEngineScript::MainWorld, [state, self, i](const QVariant& value) {
+            Reply& reply = state->replies[static_cast<std::size_t>(i)];
+            reply.answered = true;
+            reply.value = value;
+            if (--state->unanswered == 0 && state->loop)
+                state->loop->quit();
+            if (!self)
+                return;
+            self->unresponsive_ = false; // a late answer: the page is alive
+            if (state->abandoned)
+                self->releaseUnclaimed(value);
+        });
+    }
+    if (state->unanswered > 0) {
         QEventLoop loop;
         state->loop = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -118,14 +129,12 @@ WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script, int t
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         --waitingCalls;
     }
-    if (!state->done) {
+    if (state->unanswered > 0) {
         state->abandoned = true;
         unresponsive_ = true;
-        return reply;
+        return replies;
     }
-    reply.answered = true;
-    reply.value = state->value;
-    return reply;
+    return state->replies;
 }
 
 void WebEngineAutomation::releaseUnclaimed(const QVariant& reply)
@@ -244,11 +253,45 @@ int WebEngineAutomation::htmlReadTimeoutMs()
 AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
                                                 const std::vector<AutoVariant>& arguments)
 {
-    const Reply reply =
-        isHtmlRead(name)
-            ? run(operation("html", {handleJson(object), toQString(name), rawTextNames()}), htmlReadTimeoutMs())
-            : run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}));
+    if (isHtmlRead(name))
+        return readHtml(object, name);
+    const Reply reply = run(operation("get", {handleJson(object), toQString(name), argumentsJson(arguments)}));
     return reply.answered ? decode(reply.value) : Result{true, {}};
+}
+
+// An HTML read: the page answers with the element's markup, a long one in
+// parts, all asked for at once and all within the read's one bound.
+AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, std::string_view name)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int timeoutMs = htmlReadTimeoutMs();
+    const Reply reply = run(operation("html", {handleJson(object), toQString(name), rawTextNames()}), timeoutMs);
+    if (!reply.answered)
+        return {true, {}};
+    QVariantMap answer = reply.value.toMap();
+    const qlonglong parts = answer.value(QStringLiteral("p")).toLongLong();
+    if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") || parts <= 1)
+        return decode(reply.value);
+    const qlonglong read = answer.value(QStringLiteral("r")).toLongLong();
+    QStringList requests;
+    for (qlonglong part = 1; part < parts; ++part)
+        requests.push_back(operation("markupPart", {read, part}));
+    const qint64 left = timeoutMs - elapsed.elapsed();
+    if (left <= 0)
+        return {true, {}};
+    QString markup = answer.value(QStringLiteral("m")).toString();
+    markup.reserve(answer.value(QStringLiteral("l")).toLongLong());
+    for (const Reply& part : runAll(requests, static_cast<int>(left))) {
+        // The document went away meanwhile, or the page does not answer.
+        if (!part.answered || part.value.typeId() != QMetaType::QString)
+            return {true, {}};
+        markup += part.value.toString();
+    }
+    if (markup.size() != answer.value(QStringLiteral("l")).toLongLong())
+        return {true, {}};
+    answer.insert(QStringLiteral("m"), markup);
+    return decode(answer);
 }
 
 bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, const AutoVariant& value)

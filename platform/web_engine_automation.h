@@ -6,8 +6,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "platform/auto_object.h"
 
@@ -48,7 +50,11 @@ private:
         QVariant value;
     };
     Reply run(const QString& script, int timeoutMs = kAutomationTimeoutMs);
+    // The scripts run one after another without waiting between them; their
+    // answers are waited for together.
+    std::vector<Reply> runAll(const QStringList& scripts, int timeoutMs);
     int htmlReadTimeoutMs();
+    Result readHtml(const AutoHandle& object, std::string_view name);
     // Releases the handle a late answer brought after its call gave up.
     void releaseUnclaimed(const QVariant& reply);
     QVariant handleJson(const AutoHandle& object) const;

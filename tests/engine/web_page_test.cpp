@@ -5,10 +5,12 @@
 #include "page/web_page.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
 #include "platform/browser_control.h"
+#include "platform/legacy_html_reply.h"
 #include "platform/file_io.h"
 #include "rating/pending_deals.h"
 #include "platform/web_engine_automation.h"
@@ -189,6 +191,37 @@ TEST_F(WebPageTest, a_page_too_large_to_write_out_within_a_second_is_read_whole)
         EXPECT_GT(text->size(), 8u * 1024 * 1024) << "read " << read;
         EXPECT_TRUE(text->ends_with("<DIV id=footV3 class=m950>foot</DIV></BODY></HTML>")) << "read " << read;
     }
+}
+
+TEST_F(WebPageTest, a_long_page_read_in_parts_comes_back_as_written_whole)
+{
+    // Characters beyond the basic plane (two halves each) among others, so
+    // that parts of the markup end between the halves of one. Not shown:
+    // laying out so many of them without a font for them takes long.
+    std::string body;
+    for (int i = 0; i < 60000; ++i)
+        body += i % 2 == 0 ? "\xF0\x9F\x98\x80" "a" : "\xF0\x9F\x98\x80" "\xE4\xB8\xAD";
+    server.serve("/parts", QByteArray::fromStdString("<html><head><title>parts</title></head><body><p hidden>" + body +
+                                                     "</p><div id=\"footV3\">end</div></body></html>"));
+    ASSERT_TRUE(loadAndWait(*browser->page(), server.url("/parts")));
+    WebPage parts;
+    ASSERT_TRUE(parts.attach(std::nullopt, browser->nativeWindow()));
+    ASSERT_GE(evaluateScript(*browser->page(), "(() => { const t = document.documentElement.outerHTML; let n = 0;"
+                                               "for (let at = 65536; at < t.length; at += 65536) {"
+                                               "  const c = t.charCodeAt(at - 1); if (c >= 0xd800 && c <= 0xdbff) ++n; }"
+                                               "return n; })()")
+                  .toInt(),
+              1);
+
+    const std::optional<Text> read = parts.readPageText("outerHTML");
+    ASSERT_TRUE(read.has_value());
+    // The same markup taken out whole and written by the same writer.
+    QVariantMap answer = evaluateScript(*browser->page(), "__bulkrateAutomation.markup(document, 'outer', [])").toMap();
+    answer.insert("m", evaluateScript(*browser->page(), "document.documentElement.outerHTML"));
+    EXPECT_TRUE(*read == writtenLegacyHtml(answer));
+    EXPECT_EQ(std::count(read->begin(), read->end(), '?'), 60000);
+    EXPECT_TRUE(read->ends_with("<DIV id=footV3>end</DIV></BODY></HTML>"));
+    EXPECT_TRUE(read->starts_with("<HTML><HEAD><TITLE>parts</TITLE></HEAD>\r\n<BODY>\r\n<P hidden>?a?"));
 }
 
 TEST_F(WebPageTest, a_page_text_that_was_not_read_is_told_from_an_empty_one)
