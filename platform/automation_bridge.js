@@ -144,7 +144,7 @@
       if (namespaceOf(e) === XHTML_NAMESPACE) rawTexts.push(localNameOf(e), innerHTMLOf(e).length);
     };
     for (const name of rawNames) {
-      if (outer && isNodeOf(element, 1) && localNameOf(element) === name) measure(element);
+      if (outer && localNameOf(element) === name) measure(element);
       const found = elementsByTagName.call(element, name);
       for (let i = 0; i < found.length; ++i) measure(found[i]);
     }
