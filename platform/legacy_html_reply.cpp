@@ -27,7 +27,9 @@ MarkupSpace spaceOf(const QString& kind)
     return MarkupSpace::Other;
 }
 
-Text written(const QVariant& reply)
+} // namespace
+
+Text writtenLegacyHtml(const QVariant& reply)
 {
     const QVariantMap map = reply.toMap();
     const QString kind = map.value(QStringLiteral("t")).toString();
@@ -64,10 +66,6 @@ Text written(const QVariant& reply)
     }
     return writeLegacyHtml(element);
 }
-
-} // namespace
-
-Text writtenLegacyHtml(const QVariant& reply) { return written(reply); }
 
 QStringList rawTextNames()
 {

@@ -184,8 +184,6 @@ char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<ch
 
 std::u16string widened(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-bool isHtmlWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
-
 std::u16string_view trimmed(std::u16string_view text)
 {
     while (!text.empty() && isScriptWhiteSpace(text.front()))
@@ -299,6 +297,8 @@ MarkupSpace childSpace(MarkupSpace space, std::u16string_view name, std::u16stri
     }
     return space;
 }
+
+bool isHtmlWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
 
 bool isScriptWhiteSpace(char16_t c)
 {

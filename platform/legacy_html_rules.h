@@ -45,6 +45,9 @@ bool breaksOutOfForeignContent(std::u16string_view name);
 // (`encoding`: a MathML annotation-xml element's encoding attribute).
 MarkupSpace childSpace(MarkupSpace space, std::u16string_view name, std::u16string_view encoding);
 
+// White space as HTML sees it: space, tab, LF, FF, CR.
+bool isHtmlWhiteSpace(char16_t c);
+
 // White space as script sees it (what trim() removes).
 bool isScriptWhiteSpace(char16_t c);
 

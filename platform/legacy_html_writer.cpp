@@ -10,8 +10,6 @@ namespace {
 using View = std::u16string_view;
 constexpr std::size_t npos = View::npos;
 
-bool isHtmlWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
-
 // Text with something to collapse: most text has not.
 bool collapsible(View text)
 {

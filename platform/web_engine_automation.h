@@ -1,8 +1,9 @@
 #pragma once
 // The Automation bridge over Qt WebEngine: each operation is one script run
 // in the page's main world, waited for in a nested event loop for at most
-// about a second. A page that does not answer, whose renderer died or that
-// is destroyed meanwhile gives the empty result.
+// about a second (an HTML read, whose long markup comes in parts, within one
+// longer bound for all its scripts). A page that does not answer, whose
+// renderer died or that is destroyed meanwhile gives the empty result.
 
 #include <QObject>
 #include <QPointer>

@@ -63,7 +63,8 @@ TEST(encoding, a_source_literal_is_converted_once)
 }
 
 // UTF-16 goes through a table made from the UTF-8 converter: every character
-// of the basic plane must come out as the converter makes it.
+// of the basic plane must come out as the converter makes it. The UTF-8 is
+// made here, not by the code under test.
 TEST(encoding, utf16_converts_every_character_as_utf8_does)
 {
     auto utf8Of = [](char32_t c) {
