@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "app/main_window.h"
-#include "platform/browser_control.h"
+#include "platform_qt/browser_control.h"
 #include "platform/encoding.h"
-#include "platform/quit_signals.h"
+#include "platform_qt/quit_signals.h"
 #include "text/text_services.h"
 
 namespace {
@@ -128,14 +128,14 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
 
     SettingsControls& settings = window.settings();
     if (options.qq) {
-        settings.编辑框4.setText(*options.qq);
+        settings.qqBox.setText(*options.qq);
         onQqBoxLostFocus(settings);
     }
     if (options.ratingText)
-        settings.编辑框1.setText(*options.ratingText);
+        settings.ratingTextBox.setText(*options.ratingText);
     if (options.interval)
-        settings.编辑框3.setText(*options.interval);
-    auto* buyerBox = window.controls().选择框1;
+        settings.intervalBox.setText(*options.interval);
+    auto* buyerBox = window.controls().buyerBox;
     if (buyerBox->isChecked() != options.buyer)
         buyerBox->click();
 
@@ -144,8 +144,8 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         end = how;
         loop.quit();
     };
-    window.controls().按钮7->click();
-    if (window.controls().按钮7->isEnabled()) {
+    window.controls().startButton->click();
+    if (window.controls().startButton->isEnabled()) {
         printLine(stderr, "评价没有开始"_gbk);
         return kCannotStart;
     }
@@ -156,7 +156,7 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
             timedOut = true;
-            window.controls().按钮6->click();
+            window.controls().stopButton->click();
             loop.quit();
         });
         timeout.start(millisecondsLeft(options, std::numeric_limits<int>::max()));

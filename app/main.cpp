@@ -15,13 +15,13 @@
 #include "app/settings_handlers.h"
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
-#include "platform/browser_environment.h"
-#include "platform/engine_messages.h"
+#include "platform_qt/browser_environment.h"
+#include "platform_qt/engine_messages.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
-#include "platform/desktop_shell_opener.h"
-#include "platform/quit_signals.h"
-#include "platform/window_font.h"
+#include "platform_qt/desktop_shell_opener.h"
+#include "platform_qt/quit_signals.h"
+#include "platform_qt/window_font.h"
 #include "text/text_array.h"
 
 namespace {

@@ -23,12 +23,12 @@
 #include "app/manual_tools.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
-#include "platform/browser_control.h"
-#include "platform/elided_label.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "text/text_helpers.h"
-#include "platform/window_font.h"
+#include "platform_qt/window_font.h"
 #include "text/text_services.h"
 
 namespace {
@@ -42,17 +42,17 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       sites_(std::move(sites)),
       settingsFile_(std::move(settingsFile)),
       controls_(buildMainWindowControls(this, sites_)),
-      qqBox_(controls_.编辑框4),
-      ratingTextBox_(controls_.编辑框1, kRatingTextMaxBytes),
-      intervalBox_(controls_.编辑框3),
-      logBox_(controls_.编辑框2),
-      statusLabel_(controls_.标签3),
-      buyerBox_(controls_.选择框1),
-      startButton_(controls_.按钮7),
-      stopButton_(controls_.按钮6),
-      timer_(controls_.时钟1),
+      qqBox_(controls_.qqBox),
+      ratingTextBox_(controls_.ratingTextBox, kRatingTextMaxBytes),
+      intervalBox_(controls_.intervalBox),
+      logBox_(controls_.logBox),
+      statusLabel_(controls_.statusLabel),
+      buyerBox_(controls_.buyerBox),
+      startButton_(controls_.startButton),
+      stopButton_(controls_.stopButton),
+      timer_(controls_.timer),
       messages_(this),
-      dealListBox_(controls_.列表框1)
+      dealListBox_(controls_.dealListBox)
 {
     setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
     // The application's font, not only the window's: a box with a style sheet
@@ -123,8 +123,7 @@ MainWindow::~MainWindow()
 
 BrowserControl* MainWindow::browser(int number) const
 {
-    return number >= 1 && number < static_cast<int>(controls_.网页浏览框.size()) ? controls_.网页浏览框[number]
-                                                                                : nullptr;
+    return controls_.browserNumbered(number);
 }
 
 BrowserControl& MainWindow::browserNamed(const Text& name) const
@@ -140,31 +139,31 @@ BrowserControl& MainWindow::browserNamed(const Text& name) const
 
 void MainWindow::bindEvents()
 {
-    controls_.编辑框4->installEventFilter(this);
-    controls_.标签4->installEventFilter(this);
+    controls_.qqBox->installEventFilter(this);
+    controls_.titleLabel->installEventFilter(this);
     // Its right click is the about box, not the window's menu.
-    controls_.标签4->setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(controls_.编辑框3, &QLineEdit::textChanged, this,
+    controls_.titleLabel->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(controls_.intervalBox, &QLineEdit::textChanged, this,
             [this] { onIntervalChanged(*settings_); });
-    connect(controls_.按钮8, &QPushButton::clicked, this,
+    connect(controls_.saveRatingTextButton, &QPushButton::clicked, this,
             [this] { onSaveRatingTextClicked(*settings_); });
-    connect(controls_.选择框1, &QCheckBox::clicked, this,
+    connect(controls_.buyerBox, &QCheckBox::clicked, this,
             [this] { onBuyerBoxClicked(buyerBox_, messages_); });
-    connect(controls_.按钮7, &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
-    connect(controls_.按钮6, &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
-    connect(controls_.时钟1, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
-    connect(controls_.按钮2, &QPushButton::clicked, this,
+    connect(controls_.startButton, &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
+    connect(controls_.stopButton, &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
+    connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
+    connect(controls_.listDealsButton, &QPushButton::clicked, this,
             [this] { onListDealsClicked(*dealList_, sites_); });
-    connect(controls_.列表框1, &QListWidget::itemSelectionChanged, this,
+    connect(controls_.dealListBox, &QListWidget::itemSelectionChanged, this,
             [this] { onDealSelected(*dealList_, sites_); });
-    connect(controls_.按钮1, &QPushButton::clicked, this,
+    connect(controls_.openRatingListButton, &QPushButton::clicked, this,
             [this] { onOpenRatingListClicked(*browser(1), sites_); });
-    connect(controls_.按钮4, &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
-    connect(controls_.单选框1, &QRadioButton::clicked, this,
+    connect(controls_.fillRatingButton, &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
+    connect(controls_.tickPositiveButton, &QRadioButton::clicked, this,
             [this] { onTickPositiveClicked(*browser(1)); });
-    connect(controls_.按钮5, &QPushButton::clicked, this,
+    connect(controls_.submitRatingButton, &QPushButton::clicked, this,
             [this] { onSubmitRatingClicked(*browser(1)); });
-    connect(controls_.按钮3, &QPushButton::clicked, this,
+    connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
             [this] { onReadPageHtmlClicked(*browser(1)); });
 
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);

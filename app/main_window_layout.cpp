@@ -14,8 +14,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "platform/browser_control.h"
-#include "platform/elided_label.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/elided_label.h"
 #include "rating/site_config.h"
 
 namespace {
@@ -111,76 +111,76 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
 {
     MainWindowControls c{};
     // Group boxes first, so the controls placed over them stay on top.
-    auto* operate = c.分组框2 = place(new QGroupBox(QString::fromUtf8("请操作"), window), "分组框2", 8, 2, 320, 184);
+    auto* operate = c.operateGroup = place(new QGroupBox(QString::fromUtf8("请操作"), window), "分组框2", 8, 2, 320, 184);
     // The title sits on the frame's top line, as the designed layout expects:
     // the QQ row 14 pixels below the box's top then clears the frame.
     operate->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
-    c.分组框4 = place(new QGroupBox(window), "分组框4", 8, 185, 920, 32);
-    auto* logGroup = c.分组框3 = place(new QGroupBox(window), "分组框3", 336, 64, 592, 120);
-    auto* promo = c.分组框1 = place(new QGroupBox(window), "分组框1", 336, -2, 592, 64);
+    c.intervalGroup = place(new QGroupBox(window), "分组框4", 8, 185, 920, 32);
+    auto* logGroup = c.logGroup = place(new QGroupBox(window), "分组框3", 336, 64, 592, 120);
+    auto* promo = c.promoGroup = place(new QGroupBox(window), "分组框1", 336, -2, 592, 64);
 
-    c.标签10 = label(operate, "标签10", "您的QQ：", 12, 16, 48, 16);
-    c.编辑框4 = place(new QLineEdit(operate), "编辑框4", 61, 14, 88, 20);
-    c.标签1 = label(window, "标签1", "然后，在下面网页框登陆拍拍", 164, 19, 156, 17);
-    c.标签2 = label(window, "标签2", "其次，这里填写评价内容！（110字）", 19, 42, 200, 16);
-    c.按钮8 = button(operate, "按钮8", "保存评价内容", 224, 39, 88, 20);
-    auto* ratingText = c.编辑框1 = place(new QPlainTextEdit(QString::fromUtf8("这里填写评价内容"), window), "编辑框1", 17, 64, 304, 64);
+    c.qqLabel = label(operate, "标签10", "您的QQ：", 12, 16, 48, 16);
+    c.qqBox = place(new QLineEdit(operate), "编辑框4", 61, 14, 88, 20);
+    c.loginHintLabel = label(window, "标签1", "然后，在下面网页框登陆拍拍", 164, 19, 156, 17);
+    c.ratingTextHintLabel = label(window, "标签2", "其次，这里填写评价内容！（110字）", 19, 42, 200, 16);
+    c.saveRatingTextButton = button(operate, "按钮8", "保存评价内容", 224, 39, 88, 20);
+    auto* ratingText = c.ratingTextBox = place(new QPlainTextEdit(QString::fromUtf8("这里填写评价内容"), window), "编辑框1", 17, 64, 304, 64);
     ratingText->setTabChangesFocus(true);
-    c.选择框1 = place(new QCheckBox(QString::fromUtf8("我是买家[如果卖家评价买家不要选此项]"), operate), "选择框1", 11, 132, 243, 16);
-    c.按钮7 = button(window, "按钮7", "最后，开始评价所有待评价交易[好评]", 17, 153, 215, 24);
-    c.按钮6 = button(operate, "按钮6", "停止", 234, 151, 73, 24);
-    c.按钮6->setEnabled(false);
+    c.buyerBox = place(new QCheckBox(QString::fromUtf8("我是买家[如果卖家评价买家不要选此项]"), operate), "选择框1", 11, 132, 243, 16);
+    c.startButton = button(window, "按钮7", "最后，开始评价所有待评价交易[好评]", 17, 153, 215, 24);
+    c.stopButton = button(operate, "按钮6", "停止", 234, 151, 73, 24);
+    c.stopButton->setEnabled(false);
 
-    c.标签8 = label(window, "标签8", "设置成每", 12, 194, 52, 20);
-    auto* interval = c.编辑框3 = place(new QLineEdit(QStringLiteral("10"), window), "编辑框3", 69, 195, 24, 20);
+    c.intervalLeadLabel = label(window, "标签8", "设置成每", 12, 194, 52, 20);
+    auto* interval = c.intervalBox = place(new QLineEdit(QStringLiteral("10"), window), "编辑框3", 69, 195, 24, 20);
     interval->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), interval));
-    c.标签9 = label(window, "标签9",
+    c.intervalHintLabel = label(window, "标签9",
           "秒评价1页交易[默认为10秒，如果10秒评价不了10个交易，则表明您网速过慢，需要将此数设置高一些]", 97, 194,
           560, 20);
 
-    auto* log = c.编辑框2 = place(new QPlainTextEdit(window), "编辑框2", 338, 76, 584, 77);
+    auto* log = c.logBox = place(new QPlainTextEdit(window), "编辑框2", 338, 76, 584, 77);
     log->setReadOnly(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    c.标签3 = place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
-    c.标签7 = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
+    c.statusLabel = place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
+    c.speedHintLabel = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
 
-    c.网页浏览框[1] = place(new BrowserControl(window, true), "网页浏览框1", 0, 222, 930, 304);
+    c.visibleBrowser = place(new BrowserControl(window, true), "网页浏览框1", 0, 222, 930, 304);
 
     // The project's own short texts; the links lead to the marketplace the
     // tool is pointed at.
     const QString start = QString::fromStdString(sites.accountBase) + QStringLiteral("/cgi-bin/mypaipai/index");
-    c.超级链接框6 = hyperlink(promo, "超级链接框6", "打开我的交易首页", start, 432, 27, 153, 16);
-    c.标签4 = label(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
-    c.标签5 = label(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
-    c.标签6 = label(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
-    c.超级链接框1 = hyperlink(window, "超级链接框1", "使用说明", start, 664, 10, 136, 12);
-    c.超级链接框2 = hyperlink(window, "超级链接框2", "评价列表", QString::fromStdString(sites.accountBase) +
+    c.dealsHomeLink = hyperlink(promo, "超级链接框6", "打开我的交易首页", start, 432, 27, 153, 16);
+    c.titleLabel = label(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
+    c.stepsLabel = label(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
+    c.logHintLabel = label(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
+    c.helpLink = hyperlink(window, "超级链接框1", "使用说明", start, 664, 10, 136, 12);
+    c.ratingListLink = hyperlink(window, "超级链接框2", "评价列表", QString::fromStdString(sites.accountBase) +
                                                  QStringLiteral("/cgi-bin/rating?page=0&total=0&type=1"),
               704, 42, 144, 16);
-    c.超级链接框3 = hyperlink(window, "超级链接框3", "我的交易", start, 850, 42, 72, 16);
+    c.myDealsLink = hyperlink(window, "超级链接框3", "我的交易", start, 850, 42, 72, 16);
 
     // Beyond the right edge: they exist and work, out of sight.
-    c.时钟1 = new QTimer(window);
-    c.时钟1->setObjectName(QString::fromUtf8("时钟1"));
-    c.网页浏览框[2] = hiddenBrowser(window, 2, 1016, 144, 32, 24);
-    c.网页浏览框[3] = hiddenBrowser(window, 3, 968, 232, 32, 32);
-    c.网页浏览框[4] = hiddenBrowser(window, 4, 1008, 232, 48, 40);
-    c.网页浏览框[5] = hiddenBrowser(window, 5, 968, 272, 40, 24);
-    c.网页浏览框[6] = hiddenBrowser(window, 6, 1016, 272, 32, 32);
-    c.网页浏览框[7] = hiddenBrowser(window, 7, 976, 304, 32, 24);
-    c.网页浏览框[8] = hiddenBrowser(window, 8, 1024, 312, 40, 32);
-    c.网页浏览框[9] = hiddenBrowser(window, 9, 984, 352, 24, 40);
-    c.网页浏览框[10] = hiddenBrowser(window, 10, 1024, 360, 64, 24);
-    c.网页浏览框[11] = hiddenBrowser(window, 11, 976, 400, 32, 24);
-    c.网页浏览框[12] = hiddenBrowser(window, 12, 1024, 400, 24, 16);
-    c.按钮1 = button(window, "按钮1", "等待评价的交易", 960, 14, 96, 24);
-    c.按钮4 = button(window, "按钮4", "填写评价内容", 968, 40, 96, 24);
-    c.按钮5 = button(window, "按钮5", "提交好评", 976, 72, 80, 24);
-    c.单选框1 = place(new QRadioButton(QString::fromUtf8("选中好评"), window), "单选框1", 992, 104, 80, 24);
-    c.按钮3 = button(window, "按钮3", "评价html", 984, 200, 80, 24);
-    c.按钮2 = button(window, "按钮2", "获取评价订单", 1000, 141, 88, 24);
-    c.列表框1 = place(new QListWidget(window), "列表框1", 992, 56, 8, 88);
+    c.timer = new QTimer(window);
+    c.timer->setObjectName(QString::fromUtf8("时钟1"));
+    c.listBrowser = hiddenBrowser(window, 2, 1016, 144, 32, 24);
+    c.ratingBrowsers[0] = hiddenBrowser(window, 3, 968, 232, 32, 32);
+    c.ratingBrowsers[1] = hiddenBrowser(window, 4, 1008, 232, 48, 40);
+    c.ratingBrowsers[2] = hiddenBrowser(window, 5, 968, 272, 40, 24);
+    c.ratingBrowsers[3] = hiddenBrowser(window, 6, 1016, 272, 32, 32);
+    c.ratingBrowsers[4] = hiddenBrowser(window, 7, 976, 304, 32, 24);
+    c.ratingBrowsers[5] = hiddenBrowser(window, 8, 1024, 312, 40, 32);
+    c.ratingBrowsers[6] = hiddenBrowser(window, 9, 984, 352, 24, 40);
+    c.ratingBrowsers[7] = hiddenBrowser(window, 10, 1024, 360, 64, 24);
+    c.ratingBrowsers[8] = hiddenBrowser(window, 11, 976, 400, 32, 24);
+    c.ratingBrowsers[9] = hiddenBrowser(window, 12, 1024, 400, 24, 16);
+    c.openRatingListButton = button(window, "按钮1", "等待评价的交易", 960, 14, 96, 24);
+    c.fillRatingButton = button(window, "按钮4", "填写评价内容", 968, 40, 96, 24);
+    c.submitRatingButton = button(window, "按钮5", "提交好评", 976, 72, 80, 24);
+    c.tickPositiveButton = place(new QRadioButton(QString::fromUtf8("选中好评"), window), "单选框1", 992, 104, 80, 24);
+    c.readPageHtmlButton = button(window, "按钮3", "评价html", 984, 200, 80, 24);
+    c.listDealsButton = button(window, "按钮2", "获取评价订单", 1000, 141, 88, 24);
+    c.dealListBox = place(new QListWidget(window), "列表框1", 992, 56, 8, 88);
     return c;
 }

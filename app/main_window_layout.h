@@ -18,24 +18,62 @@ class QTimer;
 class QWidget;
 struct SiteConfig;
 
-// Every control of the window, one member each, named by its control name.
-// The layout builds them; the window, the headless runner and the tests
-// reach them here, so a control that is not there is a compile error, not a
-// null found at run time.
+// Every control of the window, one member each. The layout builds them; the
+// window, the headless runner and the tests reach them here, so a control
+// that is not there is a compile error, not a null found at run time. Each
+// widget's object name is its control name (the window tree and the tests
+// find controls by it); this is the one table from control name to member.
 struct MainWindowControls {
-    QGroupBox *分组框1, *分组框2, *分组框3, *分组框4;
-    QLabel *标签1, *标签2, *标签4, *标签5, *标签6, *标签7, *标签8, *标签9, *标签10;
-    ElidedLabel* 标签3; // the status line: a long text ends in "…"
-    QLabel *超级链接框1, *超级链接框2, *超级链接框3, *超级链接框6;
-    QPlainTextEdit *编辑框1, *编辑框2; // rating text, log
-    QLineEdit *编辑框3, *编辑框4;      // interval, QQ number
-    QPushButton *按钮1, *按钮2, *按钮3, *按钮4, *按钮5, *按钮6, *按钮7, *按钮8;
-    QCheckBox* 选择框1;
-    QRadioButton* 单选框1;
-    QListWidget* 列表框1;
-    QTimer* 时钟1;
-    // 网页浏览框1 is the visible browser, 2 to 12 the hidden ones; [0] is none.
-    std::array<BrowserControl*, 13> 网页浏览框{};
+    //  member                                control name
+    QLineEdit* qqBox;                      // 编辑框4
+    QPlainTextEdit* ratingTextBox;         // 编辑框1
+    QPushButton* saveRatingTextButton;     // 按钮8
+    QCheckBox* buyerBox;                   // 选择框1
+    QPushButton* startButton;              // 按钮7
+    QPushButton* stopButton;               // 按钮6
+    QLineEdit* intervalBox;                // 编辑框3
+    QPlainTextEdit* logBox;                // 编辑框2
+    ElidedLabel* statusLabel;              // 标签3: a long text ends in "…"
+    QTimer* timer;                         // 时钟1: the run's one-second tick
+    BrowserControl* visibleBrowser;        // 网页浏览框1
+    BrowserControl* listBrowser;           // 网页浏览框2: loads the rating list
+    std::array<BrowserControl*, 10> ratingBrowsers; // 网页浏览框3 … 网页浏览框12
+    // The tool controls beyond the right edge.
+    QPushButton* openRatingListButton;     // 按钮1
+    QPushButton* listDealsButton;          // 按钮2
+    QPushButton* readPageHtmlButton;       // 按钮3
+    QPushButton* fillRatingButton;         // 按钮4
+    QPushButton* submitRatingButton;       // 按钮5
+    QRadioButton* tickPositiveButton;      // 单选框1
+    QListWidget* dealListBox;              // 列表框1
+    // Captions, links and frames.
+    QLabel* loginHintLabel;                // 标签1
+    QLabel* ratingTextHintLabel;           // 标签2
+    QLabel* titleLabel;                    // 标签4: right click shows the about box
+    QLabel* stepsLabel;                    // 标签5
+    QLabel* logHintLabel;                  // 标签6
+    QLabel* speedHintLabel;                // 标签7
+    QLabel* intervalLeadLabel;             // 标签8
+    QLabel* intervalHintLabel;             // 标签9
+    QLabel* qqLabel;                       // 标签10
+    QLabel* helpLink;                      // 超级链接框1
+    QLabel* ratingListLink;                // 超级链接框2
+    QLabel* myDealsLink;                   // 超级链接框3
+    QLabel* dealsHomeLink;                 // 超级链接框6
+    QGroupBox* promoGroup;                 // 分组框1
+    QGroupBox* operateGroup;               // 分组框2
+    QGroupBox* logGroup;                   // 分组框3
+    QGroupBox* intervalGroup;              // 分组框4
+
+    // 网页浏览框`number`, or nullptr outside 1..12.
+    BrowserControl* browserNumbered(int number) const
+    {
+        if (number == 1)
+            return visibleBrowser;
+        if (number == 2)
+            return listBrowser;
+        return number >= 3 && number <= 12 ? ratingBrowsers[static_cast<std::size_t>(number - 3)] : nullptr;
+    }
 };
 
 // Client-area size that gives the designed outer size of 939 x 556 with an

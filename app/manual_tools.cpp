@@ -30,7 +30,7 @@ void onOpenRatingListClicked(Browser& visible, const SiteConfig& sites)
 void onFillRatingClicked(const Browser& visible)
 {
     WebPage page = visiblePage(visible);
-    page.setFieldValue("ratecontent", 1, gbk("好评"));
+    page.setFieldValue("ratecontent", FindBy::Name, gbk("好评"));
     page.destroy();
 }
 
@@ -46,7 +46,7 @@ void onTickPositiveClicked(const Browser& visible)
 void onSubmitRatingClicked(const Browser& visible)
 {
     WebPage page = visiblePage(visible);
-    page.clickButton("rateSubmit", 1);
+    page.clickButton("rateSubmit", ButtonBy::Name);
     page.destroy();
 }
 

@@ -57,12 +57,12 @@ void loadSettings(SettingsControls& controls)
                                whereText(controls));
         controls.writeProblemTold = true;
     }
-    controls.编辑框1.setText(readSetting(controls, ratingTextKey()));
+    controls.ratingTextBox.setText(readSetting(controls, ratingTextKey()));
     // An empty interval goes straight to the fallback: passing through ""
     // would make the box's change check complain on every first start.
     const Text interval = readSetting(controls, intervalKey());
-    controls.编辑框3.setText(compareText(interval, "") == 0 ? Text("10") : interval);
-    controls.编辑框4.setText(readSetting(controls, qqKey()));
+    controls.intervalBox.setText(compareText(interval, "") == 0 ? Text("10") : interval);
+    controls.qqBox.setText(readSetting(controls, qqKey()));
 }
 
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
@@ -81,29 +81,29 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 
 void onIntervalChanged(SettingsControls& controls)
 {
-    const double value = textToNumber(controls.编辑框3.text());
+    const double value = textToNumber(controls.intervalBox.text());
     if (value - kMinimumInterval < -0.0000001) {
         controls.messages.show("数字不要小于8"_gbk);
-        controls.编辑框3.setText("10");
+        controls.intervalBox.setText("10");
         return;
     }
     if (value > kMaximumInterval) {
         controls.messages.show("数字不要大于86400"_gbk);
-        controls.编辑框3.setText("10");
+        controls.intervalBox.setText("10");
         return;
     }
-    storeSetting(controls, intervalKey(), controls.编辑框3.text());
+    storeSetting(controls, intervalKey(), controls.intervalBox.text());
 }
 
 void onQqBoxLostFocus(SettingsControls& controls)
 {
-    const Text qq = controls.编辑框4.text();
+    const Text qq = controls.qqBox.text();
     if (compareText(qq, "") != 0)
         storeSetting(controls, qqKey(), qq);
 }
 
 void onSaveRatingTextClicked(SettingsControls& controls)
 {
-    storeSetting(controls, ratingTextKey(), controls.编辑框1.text());
+    storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());
     controls.messages.show("已经设置默认评价内容！"_gbk);
 }

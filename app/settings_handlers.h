@@ -10,9 +10,9 @@
 #include "text/text.h"
 
 struct SettingsControls {
-    EditBox& 编辑框1;      // rating text
-    EditBox& 编辑框3;      // interval in seconds
-    EditBox& 编辑框4;      // own QQ number
+    EditBox& ratingTextBox;
+    EditBox& intervalBox; // seconds between two list pages
+    EditBox& qqBox;       // the user's own QQ number
     MessageBox& messages;
     // Where "sys.ini" is, asked afresh for every read and write.
     std::function<std::filesystem::path()> settingsFilePath;

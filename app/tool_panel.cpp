@@ -27,11 +27,11 @@ ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWid
     layout->addWidget(intro);
 
     auto* listing = new QHBoxLayout;
-    listing->addWidget(forwardTo(controls.按钮1, "按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
-    listing->addWidget(forwardTo(controls.按钮2, "按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
+    listing->addWidget(forwardTo(controls.openRatingListButton, "按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
+    listing->addWidget(forwardTo(controls.listDealsButton, "按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
     layout->addLayout(listing);
 
-    QListWidget* deals = controls.列表框1;
+    QListWidget* deals = controls.dealListBox;
     dealList_ = new QListView(this);
     dealList_->setObjectName(QStringLiteral("dealList"));
     dealList_->setToolTip(QString::fromUtf8("宝贝|交易单号|对方QQ：选中一笔交易，在网页框中打开它的评价页面"));
@@ -45,10 +45,10 @@ ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWid
     layout->addWidget(dealList_);
 
     auto* rating = new QHBoxLayout;
-    rating->addWidget(forwardTo(controls.按钮4, "按钮4", "在评价页面的评价内容中填写“好评”"));
-    rating->addWidget(forwardTo(controls.单选框1, "单选框1", "在评价页面选中第一个评价等级（好评）"));
-    rating->addWidget(forwardTo(controls.按钮5, "按钮5", "提交评价页面的表单"));
-    rating->addWidget(forwardTo(controls.按钮3, "按钮3", "读取网页框中页面的HTML"));
+    rating->addWidget(forwardTo(controls.fillRatingButton, "按钮4", "在评价页面的评价内容中填写“好评”"));
+    rating->addWidget(forwardTo(controls.tickPositiveButton, "单选框1", "在评价页面选中第一个评价等级（好评）"));
+    rating->addWidget(forwardTo(controls.submitRatingButton, "按钮5", "提交评价页面的表单"));
+    rating->addWidget(forwardTo(controls.readPageHtmlButton, "按钮3", "读取网页框中页面的HTML"));
     layout->addLayout(rating);
 }
 

@@ -15,11 +15,11 @@
 
 #include "engine_test_support.h"
 #include "page/web_page.h"
-#include "platform/browser_control.h"
+#include "platform_qt/browser_control.h"
 #include "platform/encoding.h"
-#include "platform/legacy_html_reply.h"
-#include "platform/qt_text.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/legacy_html_reply.h"
+#include "platform_qt/unicode_text.h"
+#include "platform_qt/web_engine_automation.h"
 #include "rating/pending_deals.h"
 #include "rating/site_config.h"
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "demo/demo_marketplace.h"
-#include "platform/browser_control.h"
-#include "platform/browser_environment.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/browser_environment.h"
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/legacy_html_writer.h"
+#include "legacy_html/legacy_html_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -111,15 +111,15 @@ std::optional<Text> WebPage::readPageText(const Text& name)
 bool WebPage::clickLink(const Text& text, int mode, bool exact)
 {
     const AutoObject links = document_.callObject("getElementsByTagName", {AutoVariant("a")});
-    if (mode == 0 || mode == 1)
+    if (mode == LinkBy::Id || mode == LinkBy::Name)
         return clickElement(findElement(text, mode));
-    if (mode == 2)
+    if (mode == LinkBy::Position)
         return clickFirst(links, [&](const AutoObject&, std::int64_t position) {
             return truncateToInteger(textToNumber(text)) == position;
         });
-    if (mode == 3 || mode == 4)
+    if (mode == LinkBy::Text || mode == LinkBy::Href)
         return clickFirst(links, [&](const AutoObject& link, std::int64_t) {
-            return matches(link.readText(mode == 3 ? "innerText" : "href"), text, exact);
+            return matches(link.readText(mode == LinkBy::Text ? "innerText" : "href"), text, exact);
         });
     return false;
 }
@@ -127,20 +127,20 @@ bool WebPage::clickLink(const Text& text, int mode, bool exact)
 bool WebPage::clickButton(const Text& text, int mode, bool exact)
 {
     const AutoObject inputs = document_.callObject("getElementsByTagName", {AutoVariant("input")});
-    if (mode == 0 || mode == 1)
+    if (mode == ButtonBy::Id || mode == ButtonBy::Name)
         return clickElement(findElement(text, mode));
-    if (mode == 2) {
+    if (mode == ButtonBy::Position) {
         std::int64_t buttons = 0;
         return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return isInputButton(toLowerAscii(input.readText("type"))) &&
                    ++buttons == truncateToInteger(textToNumber(text));
         });
     }
-    if (mode == 3)
+    if (mode == ButtonBy::Value)
         return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return isInputButton(toLowerAscii(input.readText("type"))) && matches(input.readText("value"), text, exact);
         });
-    if (mode == 4)
+    if (mode == ButtonBy::ImageSrc)
         return clickFirst(inputs, [&](const AutoObject& input, std::int64_t) {
             return toLowerAscii(input.readText("type")) == "image" && matches(input.readText("src"), text, exact);
         });
@@ -175,7 +175,7 @@ ChoiceGroup WebPage::choiceGroup(const Text& name) { return namedGroup<ChoiceGro
 
 AutoObject WebPage::findElement(const Text& nameOrId, int mode)
 {
-    if (mode == 1) {
+    if (mode == FindBy::Name) {
         AutoObject named = document_.callObject("getElementsByName", {AutoVariant(nameOrId)});
         return named.callObject("item");
     }

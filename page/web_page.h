@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "page/check_group.h"
+#include "page/lookup_modes.h"
 #include "page/select_list.h"
 #include "platform/auto_object.h"
 #include "platform/window_tree.h"

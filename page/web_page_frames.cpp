@@ -20,13 +20,13 @@ AutoObject chooseMember(const AutoObject& document, std::string_view collection,
     const Text wanted = fold(query);
     const AutoObject members = document.readObject(collection);
     const std::int64_t count = memberCount(members);
-    if (mode == 0 || mode == 1) {
+    if (mode == MemberBy::Name || mode == MemberBy::Id) {
         for (std::int64_t position = 1; position <= count; ++position) {
             AutoObject member = memberAt(members, position);
-            if (compareText(fold(member.readText(mode == 0 ? "name" : "id")), wanted) == 0)
+            if (compareText(fold(member.readText(mode == MemberBy::Name ? "name" : "id")), wanted) == 0)
                 return member;
         }
-    } else if (mode == 2) {
+    } else if (mode == MemberBy::Position) {
         const std::int64_t position = truncateToInteger(textToNumber(wanted));
         if (position >= 1 && position <= count)
             return memberAt(members, position);

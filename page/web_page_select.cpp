@@ -12,11 +12,11 @@ SelectList WebPage::selectList(const Text& query, int mode)
     const AutoObject selects =
         document_.readObject("body").readObject("all").callObject("tags", {AutoVariant("select")});
     AutoObject current;
-    if (mode == 0 || mode == 1) {
+    if (mode == MemberBy::Name || mode == MemberBy::Id) {
         const std::int64_t count = memberCount(selects);
         for (std::int64_t position = 1; position <= count; ++position) {
             AutoObject candidate = memberAt(selects, position);
-            if (compareText(toLowerAscii(candidate.readText(mode == 0 ? "name" : "id")), folded) == 0) {
+            if (compareText(toLowerAscii(candidate.readText(mode == MemberBy::Name ? "name" : "id")), folded) == 0) {
                 current = std::move(candidate);
                 break;
             }
@@ -24,7 +24,7 @@ SelectList WebPage::selectList(const Text& query, int mode)
         // A list that matches nothing stays unbound: binding it to the last
         // select element would let a caller who asked for one list change
         // another.
-    } else if (mode == 2) {
+    } else if (mode == MemberBy::Position) {
         const std::int64_t wanted = truncateToInteger(textToNumber(folded));
         if (wanted >= 1 && wanted <= memberCount(selects))
             current = memberAt(selects, wanted);

@@ -1,7 +1,6 @@
 #include "activity_log.h"
 
 #include "platform/encoding.h"
-#include "platform/file_io.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -23,11 +22,6 @@ Text pageSummaryLine(const Text& now, const Text& total, long long rowCount)
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin)
 {
     return concatText(now, " 评价："_gbk, title, " ", "单号:"_gbk, dealId, " QQ:", buyerUin, "\r\n");
-}
-
-void dumpRatingPage(const Text& page, const std::filesystem::path& file)
-{
-    (void)replaceFileBytes(file, page);
 }
 
 Text listLoadingStatus() { return gbk("正在等待评价列表加载..."); }

@@ -1,5 +1,5 @@
 #pragma once
-// Every text the run shows: status texts, log lines and the page dump.
+// Every text the run shows: status texts and log lines.
 
 #include <filesystem>
 #include <vector>
@@ -21,12 +21,6 @@ Text pageSummaryLine(const Text& now, const Text& total, long long rowCount);
 
 // Once per sent row: the time, title, deal number and the buyer's number.
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin);
-
-// The dump file, a bare name: it lands in the working directory.
-inline const std::filesystem::path kPageDumpFile = "infomation.txt";
-
-// Replaces the dump file with the page's bytes; a failure is silent.
-void dumpRatingPage(const Text& page, const std::filesystem::path& file = kPageDumpFile);
 
 // Beside the texts above: what a run says when the marketplace misbehaves.
 Text listLoadingStatus();                 // the list page has not loaded yet

@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
+#include "rating/page_dump.h"
 #include "rating/pending_deals.h"
 #include "rating/rating_pass.h"
 #include "rating/rating_request.h"
@@ -30,18 +31,18 @@ Text RatingRun::now() const { return nowText(controls_.clock); }
 
 void RatingRun::requestRatingList()
 {
-    const Text address = buildRatingListUrl(sites_, controls_.选择框1.isChecked(), dateTimeNumber(controls_.clock.now()));
+    const Text address = buildRatingListUrl(sites_, controls_.buyerBox.isChecked(), dateTimeNumber(controls_.clock.now()));
     controls_.browserNamed(gbk("网页浏览框2")).navigate(address);
     listPending_ = true;
     holdingForList_ = false;
     listRequestedAt_ = controls_.clock.now();
-    controls_.时钟1.setPeriod(kTickMilliseconds);
-    ratingCountdown_ = static_cast<int>(truncateToInteger(textToNumber(controls_.编辑框3.text())));
+    controls_.timer.setPeriod(kTickMilliseconds);
+    ratingCountdown_ = static_cast<int>(truncateToInteger(textToNumber(controls_.intervalBox.text())));
 }
 
 void RatingRun::onStartClicked()
 {
-    const Text qq = controls_.编辑框4.text();
+    const Text qq = controls_.qqBox.text();
     if (compareText(qq, "") == 0) {
         controls_.messages.show(gbk("你必须先填写上您的QQ号码！"));
         return;
@@ -59,8 +60,8 @@ void RatingRun::onStartClicked()
     failedLoadsInARow_ = 0;
     runStartedAt_ = controls_.clock.now();
     requestRatingList();
-    controls_.按钮6.setEnabled(true);
-    controls_.按钮7.setEnabled(false);
+    controls_.stopButton.setEnabled(true);
+    controls_.startButton.setEnabled(false);
 }
 
 void RatingRun::onStopClicked() { stopRun(RunEnd::Stopped); }
@@ -77,11 +78,11 @@ void RatingRun::interrupt()
 void RatingRun::stopRun(RunEnd how)
 {
     const bool wasRunning = running();
-    controls_.时钟1.setPeriod(0);
+    controls_.timer.setPeriod(0);
     ratingCountdown_ = 0;
     holdingForList_ = false;
-    controls_.按钮7.setEnabled(true);
-    controls_.按钮6.setEnabled(false);
+    controls_.startButton.setEnabled(true);
+    controls_.stopButton.setEnabled(false);
     showStatus(stoppedStatus());
     ++runNumber_; // a pass in progress ends after its current row's wait
     if (wasRunning)
@@ -92,7 +93,7 @@ void RatingRun::onTimerTick()
 {
     // The waits of a pass let the window work, and so let ticks in: they
     // must neither move the countdown nor start a second pass.
-    if (passRunning_ || controls_.时钟1.period() == 0)
+    if (passRunning_ || controls_.timer.period() == 0)
         return;
     // The countdown stands at 2 until the list page of this cycle is in.
     if (holdingForList_) {
@@ -160,8 +161,8 @@ void RatingRun::runRatingPass()
     }
     const Text& html = *read;
     dumpRatingPage(html, pageDumpFile);
-    const Text total = page->fieldValue("total", 0);
-    const bool hasTotal = !page->findElement("total", 0).isEmpty();
+    const Text total = page->fieldValue("total", FindBy::Id);
+    const bool hasTotal = !page->findElement("total", FindBy::Id).isEmpty();
 
     const std::vector<PendingDeal> rows = parsePendingDeals(html, sites_);
     // A page with neither deal rows nor the deal count is no rating list: a
@@ -177,8 +178,8 @@ void RatingRun::runRatingPass()
     while (!pass.finished() && run == runNumber_ && !interrupted_) {
         const PendingDeal deal = pass.nextRow();
         showStatus(ratingRowStatus(deal.title));
-        const bool buyer = controls_.选择框1.isChecked();
-        const RatingInputs inputs{controls_.编辑框1.text(), controls_.编辑框4.text(), buyer};
+        const bool buyer = controls_.buyerBox.isChecked();
+        const RatingInputs inputs{controls_.ratingTextBox.text(), controls_.qqBox.text(), buyer};
         const RowOutcome outcome = pass.visitNext(inputs);
         if (outcome.skipped) {
             appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
@@ -284,9 +285,9 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
     }
     holdingForList_ = false;
     listPending_ = false;
-    controls_.时钟1.setPeriod(0);
-    controls_.按钮7.setEnabled(true);
-    controls_.按钮6.setEnabled(false);
+    controls_.timer.setPeriod(0);
+    controls_.startButton.setEnabled(true);
+    controls_.stopButton.setEnabled(false);
 
     for (const auto& [browser, dealId] : std::map<Text, Text>(submissionOf_))
         settleSubmission(browser);

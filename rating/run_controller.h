@@ -22,15 +22,15 @@
 
 // The controls of the window that the run reads and writes.
 struct RunControls {
-    Button& 按钮7;   // Start
-    Button& 按钮6;   // Stop
-    EditBox& 编辑框4; // own QQ number
-    EditBox& 编辑框1; // rating text
-    CheckBox& 选择框1; // I am the buyer
-    EditBox& 编辑框3; // interval in seconds
-    Timer& 时钟1;
-    Label& 标签3;    // status line
-    EditBox& 编辑框2; // log
+    Button& startButton;
+    Button& stopButton;
+    EditBox& qqBox; // the user's own QQ number
+    EditBox& ratingTextBox;
+    CheckBox& buyerBox; // ticked: the user rates as the buyer
+    EditBox& intervalBox; // seconds between two list pages
+    Timer& timer; // the run's one-second tick
+    Label& statusLabel;
+    EditBox& logBox;
     MessageBox& messages;
     Delay& delay;
     const Clock& clock;
@@ -71,7 +71,7 @@ public:
 
     int ratingCountdown() const { return ratingCountdown_; }
     bool passRunning() const { return passRunning_; }
-    bool running() const { return controls_.时钟1.period() != 0 || passRunning_; }
+    bool running() const { return controls_.timer.period() != 0 || passRunning_; }
     const RunLedger& ledger() const { return ledger_; }
 
     // Told once per run that ended.
@@ -96,8 +96,8 @@ private:
     void endRun(RunEnd how, std::size_t dealsLeft = 0);
     void tell(const LedgerEntry& entry);
     Text now() const;
-    void showStatus(const Text& text) { controls_.标签3.setText(text); }
-    void appendLog(const Text& line) { controls_.编辑框2.appendText(line); }
+    void showStatus(const Text& text) { controls_.statusLabel.setText(text); }
+    void appendLog(const Text& line) { controls_.logBox.appendText(line); }
 
     RunControls controls_;
     SiteConfig sites_;

@@ -56,11 +56,11 @@ Text textBetween(std::string_view text, std::string_view left, std::string_view 
     // q >= p: the bytes from the left marker up to the right one.
     const std::string_view piece = text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(q - p));
     switch (mode) {
-    case 1:
+    case Between::WithBoth:
         return concatText(piece, right);
-    case 2:
+    case Between::WithLeft:
         return Text(piece);
-    case 3:
+    case Between::WithRight:
         return concatText(replaceText(piece, left, {}, 1, 1), right);
     default:
         return removeFirst(piece, left);

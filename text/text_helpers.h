@@ -23,6 +23,14 @@ Text concatText(const Parts&... parts)
 // -1, 0 or +1: bytes compared as unsigned values up to the first NUL.
 int compareText(std::string_view left, std::string_view right);
 
+// What textBetween keeps of the markers around the field.
+namespace Between {
+inline constexpr int Inside = 0;        // neither marker
+inline constexpr int WithBoth = 1;      // both markers
+inline constexpr int WithLeft = 2;      // the left marker
+inline constexpr int WithRight = 3;     // the right marker
+} // namespace Between
+
 // The field between the first `left` marker and the first `right` marker at
 // or after it. Letter case is ignored unless `caseSensitive`. Modes:
 // 1 keeps both markers, 2 keeps the left one, 3 keeps the right one, any
@@ -30,7 +38,7 @@ int compareText(std::string_view left, std::string_view right);
 // replace, so a marker the text spells in another case stays in the field.
 // An absent left marker, or no right marker after it, gives "".
 Text textBetween(std::string_view text, std::string_view left, std::string_view right, bool caseSensitive = false,
-                 int mode = 0);
+                 int mode = Between::Inside);
 
 // The text without its first exact-case occurrence of `find` (as
 // replaceText with a count of 1 gives it).

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "engine_test_support.h"
-#include "platform/browser_control.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/web_engine_automation.h"
 #include "test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
-#include "platform/browser_environment.h"
+#include "platform_qt/browser_environment.h"
 
 
 OffscreenBrowserApplication::Prepared::Prepared()

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
-#include "platform/window_font.h"
+#include "platform_qt/window_font.h"
 #include "test_support.h"
 
 namespace {

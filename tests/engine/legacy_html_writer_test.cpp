@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine_test_support.h"
-#include "platform/browser_environment.h"
+#include "platform_qt/browser_environment.h"
 #include "platform/encoding.h"
-#include "platform/legacy_html_reply.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/legacy_html_reply.h"
+#include "platform_qt/web_engine_automation.h"
 #include "rating/pending_deals.h"
 #include "rating/site_config.h"
 #include "test_support.h"

@@ -23,12 +23,12 @@
 #include "demo/demo_marketplace.h"
 #include "engine_test_support.h"
 #include "window_fixture.h"
-#include "platform/browser_control.h"
-#include "platform/elided_label.h"
-#include "platform/window_font.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/elided_label.h"
+#include "platform_qt/window_font.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
-#include "platform/qt_text.h"
+#include "platform_qt/unicode_text.h"
 #include "test_support.h"
 #include "text/text_services.h"
 
@@ -36,10 +36,10 @@
 TEST_F(WindowFixture, opens_as_designed)
 {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
-    EXPECT_TRUE(window->controls().按钮7->isEnabled());
-    EXPECT_FALSE(window->controls().按钮6->isEnabled());
-    EXPECT_EQ(window->controls().编辑框3->text(), "10");
-    EXPECT_EQ(window->controls().编辑框4->text(), "");
+    EXPECT_TRUE(window->controls().startButton->isEnabled());
+    EXPECT_FALSE(window->controls().stopButton->isEnabled());
+    EXPECT_EQ(window->controls().intervalBox->text(), "10");
+    EXPECT_EQ(window->controls().qqBox->text(), "");
     const char* names[] = {"分组框1", "分组框2", "分组框3", "分组框4", "标签1",  "标签2",  "标签3",
                            "标签4",  "标签5",  "标签6",  "标签7",  "标签8",  "标签9",  "标签10",
                            "编辑框1", "编辑框2", "编辑框3", "编辑框4", "按钮1",  "按钮2",  "按钮3",
@@ -47,7 +47,7 @@ TEST_F(WindowFixture, opens_as_designed)
                            "列表框1", "超级链接框1", "超级链接框2", "超级链接框3", "超级链接框6"};
     for (const char* name : names)
         EXPECT_NE(window->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name; // object name = control name
-    EXPECT_NE(window->controls().时钟1, nullptr);
+    EXPECT_NE(window->controls().timer, nullptr);
     // The hidden browsers exist beyond the right edge, out of sight, and load pages.
     for (int number = 2; number <= 12; ++number) {
         BrowserControl* browser = window->browser(number);
@@ -55,7 +55,7 @@ TEST_F(WindowFixture, opens_as_designed)
         EXPECT_GE(browser->x(), window->width()) << number;
         EXPECT_NE(browser->nativeWindow(), 0u);
     }
-    EXPECT_GE(window->controls().按钮2->x(), window->width());
+    EXPECT_GE(window->controls().listDealsButton->x(), window->width());
     EXPECT_TRUE(window->browser(1)->page()->url().toString().endsWith("/cgi-bin/mypaipai/index"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(WindowFixture, every_caption_fits_its_control_in_the_window_font)
 
 TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the_qq_row)
 {
-    auto* box = window->controls().分组框2;
+    auto* box = window->controls().operateGroup;
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -99,7 +99,7 @@ TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the
     option.textAlignment = box->alignment();
     const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
     const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const int qqRowTop = window->controls().编辑框4->geometry().top();
+    const int qqRowTop = window->controls().qqBox->geometry().top();
     EXPECT_LT(frame.top(), qqRowTop);
     EXPECT_LE(title.bottom(), qqRowTop);
     EXPECT_LE(std::abs(title.center().y() - frame.top()), 3) << "title " << title.top() << ".." << title.bottom()
@@ -108,7 +108,7 @@ TEST_F(WindowFixture, the_title_of_the_operating_box_sits_on_its_frame_above_the
 
 TEST_F(WindowFixture, a_long_title_in_the_status_line_ends_in_an_ellipsis_with_the_whole_text_in_its_tooltip)
 {
-    auto* label = window->controls().标签3;
+    auto* label = window->controls().statusLabel;
     ASSERT_NE(label, nullptr);
     const Text whole = G("正在评价:全新正品 儿童益智木质拼图 早教玩具 三到六岁 男孩女孩 生日礼物 包邮");
     window->statusLabel().setText(whole);
@@ -127,13 +127,13 @@ TEST_F(WindowFixture, a_long_title_in_the_status_line_ends_in_an_ellipsis_with_t
 
 TEST_F(WindowFixture, buyer_box_and_about_messages)
 {
-    window->controls().选择框1->click();
-    window->controls().选择框1->click();
+    window->controls().buyerBox->click();
+    window->controls().buyerBox->click();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(findText(messages[0], G("你选择‘我是买家’，将作为买家评价卖家！默认好评！\r\n")), 1);
     EXPECT_EQ(findText(messages[1], G("作为卖家评价买家！默认好评！\r\n")), 1);
 
-    QLabel* credit = window->controls().标签4;
+    QLabel* credit = window->controls().titleLabel;
     QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 5), credit->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(credit, &left);
@@ -147,46 +147,46 @@ TEST_F(WindowFixture, buyer_box_and_about_messages)
 TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
 {
     const ProfileStore store(folder / "sys.ini");
-    window->controls().编辑框3->setText("7");
-    EXPECT_EQ(window->controls().编辑框3->text(), "10");
+    window->controls().intervalBox->setText("7");
+    EXPECT_EQ(window->controls().intervalBox->text(), "10");
     EXPECT_EQ(messages, std::vector<Text>{G("数字不要小于8")});
-    window->controls().编辑框3->setText("12");
+    window->controls().intervalBox->setText("12");
     EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "12");
 
-    window->controls().编辑框4->setText(" 10001 ");
+    window->controls().qqBox->setText(" 10001 ");
     QFocusEvent focusOut(QEvent::FocusOut);
-    QCoreApplication::sendEvent(window->controls().编辑框4, &focusOut);
+    QCoreApplication::sendEvent(window->controls().qqBox, &focusOut);
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
 
-    window->controls().编辑框3->setText("4294967296");
-    EXPECT_EQ(window->controls().编辑框3->text(), "10");
+    window->controls().intervalBox->setText("4294967296");
+    EXPECT_EQ(window->controls().intervalBox->text(), "10");
     EXPECT_EQ(messages.back(), G("数字不要大于86400"));
     EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "10");
 
-    window->settings().编辑框1.setText(G("很好\r\n谢谢"));
-    window->controls().按钮8->click();
+    window->settings().ratingTextBox.setText(G("很好\r\n谢谢"));
+    window->controls().saveRatingTextButton->click();
     EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("很好谢谢"));
     EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
 }
 
 TEST_F(WindowFixture, the_rating_text_box_is_full_at_222_bytes_and_refuses_a_keystroke_where_it_is_typed)
 {
-    auto* box = window->controls().编辑框1;
+    auto* box = window->controls().ratingTextBox;
     // One byte short of full: 111 letters and 55 two-byte characters.
     Text almostFull(111, 'a');
     for (int i = 0; i < 55; ++i)
         almostFull += G("好");
-    window->settings().编辑框1.setText(almostFull);
-    ASSERT_EQ(window->settings().编辑框1.text().size(), 221u);
-    const Text full = window->settings().编辑框1.text();
+    window->settings().ratingTextBox.setText(almostFull);
+    ASSERT_EQ(window->settings().ratingTextBox.text().size(), 221u);
+    const Text full = window->settings().ratingTextBox.text();
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(5);
     box->setTextCursor(cursor);
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("好"), Qt::NoModifier);
-    EXPECT_EQ(window->settings().编辑框1.text(), full);
+    EXPECT_EQ(window->settings().ratingTextBox.text(), full);
     EXPECT_EQ(box->textCursor().position(), 5);
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("b"), Qt::NoModifier);
-    EXPECT_EQ(window->settings().编辑框1.text(), full.substr(0, 5) + "b" + full.substr(5));
+    EXPECT_EQ(window->settings().ratingTextBox.text(), full.substr(0, 5) + "b" + full.substr(5));
     EXPECT_EQ(box->textCursor().position(), 6);
 }
 
@@ -214,8 +214,8 @@ TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
             }
             EXPECT_EQ(seen, 1) << deal.dealId;
         }
-        EXPECT_TRUE(window->controls().按钮7->isEnabled());
-        EXPECT_FALSE(window->controls().按钮6->isEnabled());
+        EXPECT_TRUE(window->controls().startButton->isEnabled());
+        EXPECT_FALSE(window->controls().stopButton->isEnabled());
     }
     EXPECT_NE(findText(*readFileBytes(folder / "infomation.txt"), "<DIV class=sideT>"), -1)
         << "the dump is the page as the browser writes it out";
@@ -241,12 +241,12 @@ TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
     int ratingLines = 0;
     window->logBox().onAppended = [&](const Text& line) {
         if (findText(line, G(" 评价：")) > 0 && ++ratingLines == 2)
-            QTimer::singleShot(100, window->controls().按钮6, &QPushButton::click);
+            QTimer::singleShot(100, window->controls().stopButton, &QPushButton::click);
     };
     EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
     pumpEvents(3000);
     EXPECT_EQ(ratingLines, 2);
     EXPECT_EQ(marketplace.records().size(), 2u); // both sent before the stop, none after
     EXPECT_EQ(status(), G("已停止"));
-    EXPECT_TRUE(window->controls().按钮7->isEnabled());
+    EXPECT_TRUE(window->controls().startButton->isEnabled());
 }

@@ -49,17 +49,17 @@ protected:
     std::vector<Text> listed()
     {
         std::vector<Text> items;
-        const QListWidget* list = window->controls().列表框1;
+        const QListWidget* list = window->controls().dealListBox;
         for (int row = 0; row < list->count(); ++row)
             items.push_back(fromQString(list->item(row)->text()));
         return items;
     }
-    Text ratingText() { return fromQString(window->controls().编辑框1->toPlainText()); }
+    Text ratingText() { return fromQString(window->controls().ratingTextBox->toPlainText()); }
     // The seller's list, open in the visible browser and listed.
     void listSellerDeals()
     {
-        ASSERT_TRUE(loads([&] { click(window->controls().按钮1); }));
-        click(window->controls().按钮2);
+        ASSERT_TRUE(loads([&] { click(window->controls().openRatingListButton); }));
+        click(window->controls().listDealsButton);
     }
     QAction* action(const char* textUtf8)
     {
@@ -89,7 +89,7 @@ TEST_F(ManualTools, the_deals_of_the_list_page_are_listed_in_order_once_with_the
         expected.push_back(concatText(G("毛绒玩具小熊</A>|"), deals[i].dealId, "|", deals[i].counterpartUin));
     EXPECT_EQ(listed(), expected);
 
-    click(window->controls().按钮2);
+    click(window->controls().listDealsButton);
     EXPECT_EQ(listed(), expected);
 }
 
@@ -100,20 +100,20 @@ TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
     ASSERT_EQ(listed().size(), 3u);
 
     // Choosing the second deal opens its own rating page.
-    ASSERT_TRUE(loads([&] { window->controls().列表框1->setCurrentRow(1); }));
+    ASSERT_TRUE(loads([&] { window->controls().dealListBox->setCurrentRow(1); }));
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
 
-    click(window->controls().按钮4);
+    click(window->controls().fillRatingButton);
     EXPECT_EQ(inPage("document.getElementsByName('ratecontent')[0].value").toString(), QString::fromUtf8("好评"));
     // Another level ticked before: the tool still ticks the positive one.
     inPage("document.getElementById('level1').checked = true");
-    click(window->controls().单选框1);
+    click(window->controls().tickPositiveButton);
     EXPECT_EQ(inPage("document.querySelector('input[name=level]:checked').value").toString(), "3");
 
-    click(window->controls().按钮3); // reads the page and leaves it as it is
+    click(window->controls().readPageHtmlButton); // reads the page and leaves it as it is
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
 
-    ASSERT_TRUE(loads([&] { click(window->controls().按钮5); }));
+    ASSERT_TRUE(loads([&] { click(window->controls().submitRatingButton); }));
     ASSERT_EQ(marketplace.records().size(), 1u);
     const RatingRecord& record = marketplace.records().front();
     EXPECT_EQ(record.dealId, "7002-1");
@@ -138,7 +138,7 @@ TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
     const Text listAddress = shownAddress();
     const QString before = inPage("document.documentElement.outerHTML").toString();
     const MainWindowControls& c = window->controls();
-    for (QAbstractButton* tool : std::initializer_list<QAbstractButton*>{c.按钮4, c.单选框1, c.按钮5, c.按钮3})
+    for (QAbstractButton* tool : std::initializer_list<QAbstractButton*>{c.fillRatingButton, c.tickPositiveButton, c.submitRatingButton, c.readPageHtmlButton})
         click(tool);
     pumpEvents(500);
     EXPECT_EQ(shownAddress(), listAddress);
@@ -149,9 +149,9 @@ TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
 
 TEST_F(ManualTools, the_rating_list_button_opens_the_sellers_list_also_for_a_buyer)
 {
-    window->controls().选择框1->click();
-    ASSERT_TRUE(window->controls().选择框1->isChecked());
-    ASSERT_TRUE(loads([&] { click(window->controls().按钮1); }));
+    window->controls().buyerBox->click();
+    ASSERT_TRUE(window->controls().buyerBox->isChecked());
+    ASSERT_TRUE(loads([&] { click(window->controls().openRatingListButton); }));
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
 }
 
@@ -187,7 +187,7 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
     ASSERT_TRUE(loads([&] {
         deals->selectionModel()->setCurrentIndex(deals->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     }));
-    EXPECT_EQ(window->controls().列表框1->currentRow(), 1);
+    EXPECT_EQ(window->controls().dealListBox->currentRow(), 1);
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=8002");
 
     panel->toolFor("按钮4")->click();
@@ -198,8 +198,8 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
     EXPECT_EQ(marketplace.records().front().level, 3);
     EXPECT_EQ(marketplace.records().front().textUtf8, "好评");
     const MainWindowControls& c = window->controls();
-    const std::pair<const char*, QAbstractButton*> tools[] = {{"按钮1", c.按钮1}, {"按钮2", c.按钮2}, {"按钮4", c.按钮4},
-                                                              {"单选框1", c.单选框1}, {"按钮5", c.按钮5}, {"按钮3", c.按钮3}};
+    const std::pair<const char*, QAbstractButton*> tools[] = {{"按钮1", c.openRatingListButton}, {"按钮2", c.listDealsButton}, {"按钮4", c.fillRatingButton},
+                                                              {"单选框1", c.tickPositiveButton}, {"按钮5", c.submitRatingButton}, {"按钮3", c.readPageHtmlButton}};
     for (const auto& [name, control] : tools)
         EXPECT_EQ(panel->toolFor(name)->text(), control->text()) << name;
 }

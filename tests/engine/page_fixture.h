@@ -10,7 +10,7 @@
 
 #include "engine_test_support.h"
 #include "page/web_page.h"
-#include "platform/browser_control.h"
+#include "platform_qt/browser_control.h"
 
 class PageFixture : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 
 #include "demo/demo_marketplace.h"
 #include "page/web_page.h"
-#include "platform/browser_control.h"
+#include "platform_qt/browser_control.h"
 #include "platform/encoding.h"
 
 TEST(ReadmeExample, rates_one_deal_of_the_demo_marketplace_through_its_form)

@@ -4,7 +4,7 @@
 
 #include "page_fixture.h"
 #include "platform/shell_open.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/web_engine_automation.h"
 #include "test_support.h"
 
 namespace {

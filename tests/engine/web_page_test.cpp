@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
-#include "platform/browser_control.h"
-#include "platform/legacy_html_reply.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/legacy_html_reply.h"
 #include "platform/file_io.h"
 #include "rating/pending_deals.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/web_engine_automation.h"
 #include "test_support.h"
 #include "text/text_services.h"
 

@@ -13,9 +13,9 @@
 
 #include "app/main_window.h"
 #include "demo/demo_marketplace.h"
-#include "platform/browser_control.h"
-#include "platform/elided_label.h"
-#include "platform/qt_text.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/elided_label.h"
+#include "platform_qt/unicode_text.h"
 #include "test_support.h"
 
 class WindowFixture : public ::testing::Test {
@@ -38,25 +38,25 @@ protected:
     // at most `seconds`.
     std::optional<RunEnd> rateAll(bool buyer, int seconds = 90)
     {
-        window->settings().编辑框4.setText(marketplace.userUin());
-        window->settings().编辑框1.setText(G("宝贝很好 谢谢！"));
-        window->settings().编辑框3.setText("8");
-        if (window->controls().选择框1->isChecked() != buyer)
-            window->controls().选择框1->click();
+        window->settings().qqBox.setText(marketplace.userUin());
+        window->settings().ratingTextBox.setText(G("宝贝很好 谢谢！"));
+        window->settings().intervalBox.setText("8");
+        if (window->controls().buyerBox->isChecked() != buyer)
+            window->controls().buyerBox->click();
         std::optional<RunEnd> end;
         QEventLoop loop;
         window->ratingRun().onRunEnded = [&](RunEnd how) {
             end = how;
             loop.quit();
         };
-        window->controls().按钮7->click();
+        window->controls().startButton->click();
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         if (!end)
             loop.exec();
         return end;
     }
 
-    Text status() const { return fromQString(window->controls().标签3->text()); }
+    Text status() const { return fromQString(window->controls().statusLabel->text()); }
 
     TemporaryFolder folder;
     DemoMarketplace marketplace;

@@ -1,4 +1,5 @@
 #include "rating/activity_log.h"
+#include "rating/page_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(activity_log, now_text_comes_from_the_clock)
     EXPECT_EQ(nowText(clock), dateTimeText(clock.now()));
 }
 
-TEST(activity_log, each_dump_replaces_the_last)
+TEST(page_dump, each_dump_replaces_the_last)
 {
     TemporaryFolder folder;
     dumpRatingPage(G("第一页"), folder / "infomation.txt");

@@ -2,7 +2,7 @@
 // wrong. The rules themselves are proven in the real engine
 // (tests/engine/legacy_html_writer_test.cpp), on the engine's own markup.
 
-#include "platform/legacy_html_writer.h"
+#include "legacy_html/legacy_html_writer.h"
 
 #include <gtest/gtest.h>
 

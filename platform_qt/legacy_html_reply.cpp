@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
-#include "platform/legacy_html_writer.h"
+#include "legacy_html/legacy_html_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Qt adapters on real widgets, offscreen: what a user's typing does to
 // a box with a byte limit.
 
-#include "platform/qt_controls.h"
+#include "platform_qt/widget_controls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

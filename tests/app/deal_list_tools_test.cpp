@@ -1,4 +1,4 @@
-#include "rating/deal_list_tools.h"
+#include "app/deal_list_tools.h"
 
 #include <gtest/gtest.h>
 

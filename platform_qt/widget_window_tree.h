@@ -25,3 +25,8 @@ QWidget* widgetOfWindowHandle(WindowHandle handle);
 // Gives `widget` the class name its window reports (a widget's class name
 // is otherwise its type's name).
 void setWindowClassName(QWidget* widget, const QByteArray& className);
+
+// Makes `widget`'s window give the document that `document` returns (the
+// browser's view registers its page's document here, so the tree needs to
+// know nothing of browsers).
+void setWindowDocument(QWidget* widget, std::function<AutoObject()> document);

@@ -1,4 +1,4 @@
-#include "qt_controls.h"
+#include "widget_controls.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "platform/qt_text.h"
+#include "platform_qt/unicode_text.h"
 #include "text/text_services.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "platform/browser_environment.h"
+#include "platform_qt/browser_environment.h"
 #include "platform/encoding.h"
-#include "platform/web_engine_automation.h"
+#include "platform_qt/web_engine_automation.h"
 #include "text/text_services.h"
 
 QUrl addressUrl(const Text& address)
@@ -57,6 +57,7 @@ DocumentView::DocumentView(bool showsDialogs, QWidget* parent)
     setWindowClassName(this, QByteArray(kBrowserDocumentWindowClass.data(),
                                         static_cast<qsizetype>(kBrowserDocumentWindowClass.size())));
     setPage(page_);
+    setWindowDocument(this, [this] { return page_->automation()->document(); });
 }
 
 BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)

@@ -75,7 +75,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/legacy_html_rules.h"
+#include "legacy_html/legacy_html_rules.h"
 #include "text/text.h"
 
 // One element's markup as the engine wrote it, with what the page knows

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <QWebEngineView>
 
-#include "platform/legacy_html_reply.h"
-#include "platform/qt_text.h"
+#include "platform_qt/legacy_html_reply.h"
+#include "platform_qt/unicode_text.h"
 
 namespace {
 

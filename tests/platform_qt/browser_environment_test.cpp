@@ -1,6 +1,6 @@
 // The engine's start-up flags: the sandbox and the renderer processes.
 
-#include "platform/browser_environment.h"
+#include "platform_qt/browser_environment.h"
 
 #include <gtest/gtest.h>
 

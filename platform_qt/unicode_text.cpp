@@ -1,4 +1,4 @@
-#include "qt_text.h"
+#include "unicode_text.h"
 
 #include "platform/encoding.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/qt_window_tree.h"
+#include "platform_qt/widget_window_tree.h"
 
 class WebEngineAutomation;
 

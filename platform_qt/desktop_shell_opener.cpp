@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/browser_control.h"
-#include "platform/desktop_shell_opener.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/desktop_shell_opener.h"
 
 namespace {
 

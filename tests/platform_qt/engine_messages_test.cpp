@@ -1,4 +1,4 @@
-#include "platform/engine_messages.h"
+#include "platform_qt/engine_messages.h"
 
 #include <QString>
 #include <gtest/gtest.h>

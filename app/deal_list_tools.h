@@ -9,28 +9,21 @@
 
 #include "page/web_page.h"
 #include "platform/controls.h"
-#include "rating/pending_deals.h"
+#include "rating/deal_list_items.h"
 #include "rating/site_config.h"
 
 struct DealListControls {
-    Browser& 网页浏览框1; // the visible browser
-    EditBox& 编辑框1;     // the rating text box, which receives the summary
-    ListBox& 列表框1;     // the deals, one item each
+    Browser& visibleBrowser;
+    EditBox& ratingTextBox; // receives the summary
+    ListBox& dealListBox;   // the deals, one item each
     EventPump& events;
     // Makes the page object bound to the visible browser for one click.
     std::function<std::unique_ptr<WebPage>()> makePage = [] { return std::make_unique<WebPage>(); };
 };
 
-// title|dealId|counterpartUin
-Text dealListItemText(const PendingDeal& deal);
-// "需要评价的交易数量：" total "，页数：" page count
-Text dealListSummary(const Text& total, const Text& pageCount);
-// The deal's own rating page, the one its rating link leads to.
-Text dealRatingPageAddress(const SiteConfig& sites, const Text& dealId);
-
 // Lists the deals of the page in the visible browser: the summary goes to
-// 编辑框1, the list box is emptied and gets one item per deal, shown as it
-// is added.
+// the rating text box, the list box is emptied and gets one item per deal,
+// shown as it is added.
 void onListDealsClicked(DealListControls& controls, const SiteConfig& sites);
 
 // Opens the rating page of the chosen item's deal (its second field). An

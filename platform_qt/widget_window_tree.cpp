@@ -1,15 +1,19 @@
-#include "qt_window_tree.h"
+#include "widget_window_tree.h"
 
 #include <QHash>
 #include <QPointer>
 
-#include "platform/browser_control.h"
-#include "platform/web_engine_automation.h"
 
 namespace {
 
 constexpr const char* kWindowClassProperty = "bulkrateWindowClass";
 constexpr const char* kWindowHandleProperty = "bulkrateWindowHandle";
+
+QHash<const QWidget*, std::function<AutoObject()>>& documentRegistry()
+{
+    static QHash<const QWidget*, std::function<AutoObject()>> registry;
+    return registry;
+}
 
 QHash<WindowHandle, QPointer<QWidget>>& handleRegistry()
 {
@@ -58,6 +62,12 @@ void setWindowClassName(QWidget* widget, const QByteArray& className)
     widget->setProperty(kWindowClassProperty, className);
 }
 
+void setWindowDocument(QWidget* widget, std::function<AutoObject()> document)
+{
+    documentRegistry().insert(widget, std::move(document));
+    QObject::connect(widget, &QObject::destroyed, [widget] { documentRegistry().remove(widget); });
+}
+
 WindowHandle QtWindowTree::firstChild(WindowHandle parent) const
 {
     QWidget* widget = widgetOfWindowHandle(parent);
@@ -84,9 +94,9 @@ Text QtWindowTree::className(WindowHandle window) const
 
 AutoObject QtWindowTree::document(WindowHandle window) const
 {
-    auto* view = qobject_cast<DocumentView*>(widgetOfWindowHandle(window));
-    if (view == nullptr)
+    const auto source = documentRegistry().find(widgetOfWindowHandle(window));
+    if (source == documentRegistry().end() || !*source)
         return {};
-    return view->automationPage()->automation()->document();
+    return (*source)();
 }
 

@@ -1,0 +1,24 @@
+#include "deal_list_tools.h"
+
+void onListDealsClicked(DealListControls& controls, const SiteConfig& sites)
+{
+    const std::unique_ptr<WebPage> page = controls.makePage();
+    page->attach(std::nullopt, controls.visibleBrowser.nativeWindow());
+    const DealListRegion region = parseDealListRegion(page->pageText("outerHTML"), sites);
+    const Text total = page->fieldValue("total", FindBy::Id);
+    controls.ratingTextBox.setText(dealListSummary(total, region.pageCount));
+    controls.dealListBox.clear();
+    for (const PendingDeal& deal : region.rows) {
+        controls.dealListBox.addItem(dealListItemText(deal));
+        controls.events.processEvents();
+    }
+    page->destroy();
+}
+
+void onDealSelected(DealListControls& controls, const SiteConfig& sites)
+{
+    const int selected = controls.dealListBox.selectedIndex();
+    const std::optional<Text> dealId = dealIdOfListItem(controls.dealListBox.itemText(selected));
+    if (dealId)
+        controls.visibleBrowser.navigate(dealRatingPageAddress(sites, *dealId));
+}

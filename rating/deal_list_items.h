@@ -1,0 +1,19 @@
+#pragma once
+// What the deal list tools show and read back: one list item per deal, the
+// summary of a list page, and the address of a deal's own rating page.
+
+#include <optional>
+
+#include "rating/pending_deals.h"
+#include "rating/site_config.h"
+#include "text/text.h"
+
+// title|dealId|counterpartUin
+Text dealListItemText(const PendingDeal& deal);
+// "需要评价的交易数量：" total "，页数：" page count
+Text dealListSummary(const Text& total, const Text& pageCount);
+// The deal's own rating page, the one its rating link leads to.
+Text dealRatingPageAddress(const SiteConfig& sites, const Text& dealId);
+// The deal number of a list item: its second field, possibly empty; nothing
+// for an item with fewer than two fields.
+std::optional<Text> dealIdOfListItem(const Text& item);
