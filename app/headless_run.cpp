@@ -26,6 +26,7 @@ enum ExitStatus {
     kListUnavailable = 4,
     kDealsLeft = 5,
     kInterrupted = 6,
+    kListUnreadable = 7,
 };
 
 int exitStatusOf(RunEnd end)
@@ -36,6 +37,7 @@ int exitStatusOf(RunEnd end)
     case RunEnd::ListUnavailable: return kListUnavailable;
     case RunEnd::DealsLeft: return kDealsLeft;
     case RunEnd::Interrupted: return kInterrupted;
+    case RunEnd::ListUnreadable: return kListUnreadable;
     case RunEnd::Stopped: return kTimedOut; // only the time-out presses Stop here
     }
     return kCompleted;

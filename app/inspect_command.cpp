@@ -12,22 +12,24 @@ std::string jsonText(const Text& gbkText) { return jsonString(gbkToUtf8(gbkText)
 
 std::string inspectRatingPage(const Text& page, const SiteConfig& sites, const RatingInputs& inputs)
 {
-    RatingPass pass(parsePendingDeals(page, sites), sites);
+    const PassPlan plan = planPass(parsePendingDeals(page, sites), sites, inputs);
     std::string out;
-    while (!pass.finished()) {
-        const PendingDeal deal = pass.nextRow();
-        const RowOutcome outcome = pass.visitNext(inputs);
-        out += "{\"row\": " + std::to_string(outcome.row);
-        out += ", \"title\": " + jsonText(deal.title);
-        out += ", \"dealId\": " + jsonText(deal.dealId);
-        out += ", \"counterpartUin\": " + jsonText(deal.counterpartUin);
-        out += ", \"browser\": " + (outcome.submission ? jsonText(outcome.submission->browser) : "null");
-        out += ", \"url\": " + (outcome.submission ? jsonText(outcome.submission->url) : "null");
-        if (outcome.skipped)
+    for (const PlannedRow& row : plan.rows) {
+        const bool sent = row.kind == PlannedRow::Kind::Send;
+        out += "{\"row\": " + std::to_string(row.row);
+        out += ", \"title\": " + jsonText(row.deal.title);
+        out += ", \"dealId\": " + jsonText(row.deal.dealId);
+        out += ", \"counterpartUin\": " + jsonText(row.deal.counterpartUin);
+        out += ", \"browser\": " + (sent ? jsonText(browserForRow(row.row)) : "null");
+        out += ", \"url\": " + (sent ? jsonText(row.url) : "null");
+        if (row.kind == PlannedRow::Kind::Unsafe)
             out += ", \"skipped\": true";
+        if (row.kind == PlannedRow::Kind::Duplicate)
+            out += ", \"duplicate\": true";
         out += "}\n";
     }
-    out += "{\"rows\": " + std::to_string(pass.rowCount()) +
-           ", \"complete\": " + (pass.runComplete() ? "true" : "false") + "}\n";
+    // Only a page without any deal row ends a run as complete.
+    out += "{\"rows\": " + std::to_string(plan.rows.size()) +
+           ", \"complete\": " + (plan.dealRows == 0 ? "true" : "false") + "}\n";
     return out;
 }

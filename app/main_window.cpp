@@ -19,6 +19,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "app/handler_gate.h"
 #include "app/main_window_layout.h"
 #include "app/manual_tools.h"
 #include "app/tool_panel.h"
@@ -65,7 +66,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         SettingsControls{ratingTextBox_, intervalBox_, qqBox_, messages_, [this] { return settingsFile_; }});
     run_ = std::make_unique<RatingRun>(
         RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_, buyerBox_, intervalBox_, timer_, statusLabel_,
-                    logBox_, messages_, delay_, clock_,
+                    logBox_, messages_, clock_,
                     [this](const Text& name) -> Browser& { return browserNamed(name); }},
         sites_);
     run_->onRatingEvent = [this](const RatingEvent& event) {
@@ -75,8 +76,22 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                       utf8ToGbk(history_->file().string()), "\r\n"));
     };
+    run_->onRunningChanged = [this](bool running) { showRunInputsInUse(running); };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
+}
+
+void MainWindow::showRunInputsInUse(bool running)
+{
+    // Listing deals writes its summary into the rating text box, which
+    // holds the text the run is sending.
+    controls_.listDealsButton->setEnabled(!running);
+    controls_.listDealsButton->setToolTip(
+        running ? QString::fromUtf8("评价进行中不能获取评价订单：它会把交易数量写进正在使用的评价内容框") : QString());
+    const QString inUse = running ? QString::fromUtf8("评价进行中：本次评价使用开始时的内容，停止后才能修改") : QString();
+    controls_.ratingTextBox->setToolTip(inUse);
+    controls_.qqBox->setToolTip(inUse);
+    controls_.buyerBox->setToolTip(inUse);
 }
 
 void MainWindow::keepRatingHistory(std::filesystem::path file)
@@ -143,28 +158,29 @@ void MainWindow::bindEvents()
     controls_.titleLabel->installEventFilter(this);
     // Its right click is the about box, not the window's menu.
     controls_.titleLabel->setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(controls_.intervalBox, &QLineEdit::textChanged, this,
-            [this] { onIntervalChanged(*settings_); });
+    // Each handler runs alone: one that comes while another waits for a
+    // page runs once that one has returned (the timer's tick guards itself).
+    const auto handle = [this](auto handler) { return [this, handler] { runAsHandler(this, handler); }; };
+    connect(controls_.intervalBox, &QLineEdit::textChanged, this, handle([this] { onIntervalChanged(*settings_); }));
     connect(controls_.saveRatingTextButton, &QPushButton::clicked, this,
-            [this] { onSaveRatingTextClicked(*settings_); });
-    connect(controls_.buyerBox, &QCheckBox::clicked, this,
-            [this] { onBuyerBoxClicked(buyerBox_, messages_); });
-    connect(controls_.startButton, &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
-    connect(controls_.stopButton, &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
+            handle([this] { onSaveRatingTextClicked(*settings_); }));
+    connect(controls_.buyerBox, &QCheckBox::clicked, this, handle([this] { onBuyerBoxClicked(buyerBox_, messages_); }));
+    connect(controls_.startButton, &QPushButton::clicked, this, handle([this] { run_->onStartClicked(); }));
+    connect(controls_.stopButton, &QPushButton::clicked, this, handle([this] { run_->onStopClicked(); }));
     connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
     connect(controls_.listDealsButton, &QPushButton::clicked, this,
-            [this] { onListDealsClicked(*dealList_, sites_); });
+            handle([this] { onListDealsClicked(*dealList_, sites_); }));
     connect(controls_.dealListBox, &QListWidget::itemSelectionChanged, this,
-            [this] { onDealSelected(*dealList_, sites_); });
+            handle([this] { onDealSelected(*dealList_, sites_); }));
     connect(controls_.openRatingListButton, &QPushButton::clicked, this,
-            [this] { onOpenRatingListClicked(*browser(1), sites_); });
-    connect(controls_.fillRatingButton, &QPushButton::clicked, this, [this] { onFillRatingClicked(*browser(1)); });
+            handle([this] { onOpenRatingListClicked(*browser(1), sites_); }));
+    connect(controls_.fillRatingButton, &QPushButton::clicked, this, handle([this] { onFillRatingClicked(*browser(1)); }));
     connect(controls_.tickPositiveButton, &QRadioButton::clicked, this,
-            [this] { onTickPositiveClicked(*browser(1)); });
+            handle([this] { onTickPositiveClicked(*browser(1)); }));
     connect(controls_.submitRatingButton, &QPushButton::clicked, this,
-            [this] { onSubmitRatingClicked(*browser(1)); });
+            handle([this] { onSubmitRatingClicked(*browser(1)); }));
     connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
-            [this] { onReadPageHtmlClicked(*browser(1)); });
+            handle([this] { onReadPageHtmlClicked(*browser(1)); }));
 
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);
     openHistory->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));

@@ -59,6 +59,8 @@ protected:
 private:
     void onWindowCreated();
     void bindEvents();
+    // While a run is on, what feeds it cannot change, and says why.
+    void showRunInputsInUse(bool running);
 
     BrowserControl& browserNamed(const Text& name) const;
 
@@ -78,7 +80,6 @@ private:
     ButtonControl stopButton_;
     TimerControl timer_;
     MessageBoxControl messages_;
-    EventLoopDelay delay_;
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
     std::unique_ptr<RatingRun> run_;

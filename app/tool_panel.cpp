@@ -1,6 +1,7 @@
 #include "tool_panel.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -58,7 +59,26 @@ QAbstractButton* ToolPanel::forwardTo(QAbstractButton* control, const char* cont
     button->setProperty(kForwardsTo, QString::fromUtf8(controlName));
     button->setToolTip(QString::fromUtf8(hint));
     connect(button, &QPushButton::clicked, control, &QAbstractButton::click);
+    button->setEnabled(control->isEnabled());
+    control->installEventFilter(this);
     return button;
+}
+
+bool ToolPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ToolTipChange) {
+        auto* control = qobject_cast<QAbstractButton*>(watched);
+        QAbstractButton* button = control ? toolFor(control->objectName().toUtf8().constData()) : nullptr;
+        if (button != nullptr) {
+            const bool enabled = control->isEnabled();
+            button->setEnabled(enabled);
+            const QVariant hint = button->property("hint");
+            if (!hint.isValid())
+                button->setProperty("hint", button->toolTip());
+            button->setToolTip(enabled ? button->property("hint").toString() : control->toolTip());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QAbstractButton* ToolPanel::toolFor(const char* controlName) const

@@ -23,6 +23,11 @@ public:
     QAbstractButton* toolFor(const char* controlName) const;
     QListView* dealList() const { return dealList_; }
 
+protected:
+    // A control that becomes disabled disables its button here, with the
+    // control's tooltip saying why.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAbstractButton* forwardTo(QAbstractButton* control, const char* controlName, const char* hint);
 

@@ -74,7 +74,11 @@ QByteArray faultsJson(const DemoFaults& faults)
                                      {"refuseAll", faults.refuseAll},
                                      {"refuseDeal", unicode(faults.refuseDeal)},
                                      {"ratingsPerMinute", faults.ratingsPerMinute},
-                                     {"markupTitle", faults.markupTitle}})
+                                     {"markupTitle", faults.markupTitle},
+                                     {"userLinkTitle", faults.userLinkTitle},
+                                     {"duplicateDeal", faults.duplicateDeal},
+                                     {"dealsPerPage", faults.dealsPerPage},
+                                     {"ratingDelayMs", faults.ratingDelayMs}})
         .toJson();
 }
 
@@ -124,6 +128,7 @@ FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
             faults.ratingError = faults.refuseAll = false;
             faults.refuseDeal.clear();
             faults.ratingsPerMinute = 0;
+            faults.ratingDelayMs = 0;
         } else if (name == "refuse" && !value.empty()) {
             faults.refuseDeal = value;
         } else if (name == "perMinute") {
@@ -131,13 +136,27 @@ FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
             if (limit < 0)
                 return {current, "perMinute needs a whole number"};
             faults.ratingsPerMinute = limit;
-        } else if (name == "title" && (value == "markup" || value == "plain")) {
+        } else if (name == "title" && (value == "markup" || value == "plain" || value == "userlink")) {
             faults.markupTitle = value == "markup";
+            faults.userLinkTitle = value == "userlink";
+        } else if (name == "list" && value == "duplicate") {
+            faults.duplicateDeal = true;
+        } else if (name == "pageSize") {
+            const int size = smallNumber(value, 1000);
+            if (size < 0)
+                return {current, "pageSize needs a whole number"};
+            faults.dealsPerPage = size;
+        } else if (name == "ratingMs") {
+            const int ms = smallNumber(value, kMaxListDelayMs);
+            if (ms < 0)
+                return {current, "ratingMs needs 0.." + std::to_string(kMaxListDelayMs)};
+            faults.ratingDelayMs = ms;
         } else if (name == "list" && value == "error") {
             faults.listError = true;
         } else if (name == "list" && value == "normal") {
             faults.listDelayMs = faults.listStallMs = 0;
-            faults.listError = faults.listHang = false;
+            faults.listError = faults.listHang = faults.duplicateDeal = false;
+            faults.dealsPerPage = 0;
         } else if (name == "session" && (value == "expired" || value == "valid")) {
             faults.sessionExpired = value == "expired";
         } else {

@@ -27,7 +27,8 @@ QByteArray refusedJson(const std::vector<RefusedRating>& refused);
 // `current` changed by the query's words: "list=slow&ms=N",
 // "list=stall&ms=N", "list=hang", "list=error", "list=normal",
 // "rating=error", "rating=refuse", "refuse=DEALID", "perMinute=N",
-// "rating=normal", "title=markup", "title=plain", "session=expired",
+// "rating=normal", "title=markup", "title=plain", "title=userlink",
+// "list=duplicate", "pageSize=N", "ratingMs=N", "session=expired",
 // "session=valid", "clear=1" (applied first). The problem in words when the
 // query holds anything else.
 struct FaultChange {

@@ -132,8 +132,11 @@ HttpExchangeAnswer DemoMarketplace::accountSite(const HttpExchangeRequest& reque
         return gbkPage(403, loginPage(sites()));
     if (path == "/cgi-bin/rate")
         return dealRatingPage(request);
-    if (path == "/cgi-bin/evalrate/rated")
-        return recordRating(checkRatingRequest(book_, request.query.toStdString()));
+    if (path == "/cgi-bin/evalrate/rated") {
+        HttpExchangeAnswer answer = recordRating(checkRatingRequest(book_, request.query.toStdString()));
+        answer.delayMs = faults_.ratingDelayMs; // recorded now, answered later
+        return answer;
+    }
     if (request.method != Method::Post)
         return gbkPage(405, ratingRefusedPage(sites(), gbk("请通过评价页面的表单提交评价")));
     return recordRating(checkRatingForm(book_, request.body.toStdString()));
@@ -173,7 +176,7 @@ HttpExchangeAnswer DemoMarketplace::ratingList(const HttpExchangeRequest& reques
             return gbkPage(400, messagePage("参数错误", gbk("请求的参数有误。")));
         const RatingRole role = type == "0" ? RatingRole::Buyer : RatingRole::Seller;
         const int index = pageIndex.empty() ? 0 : std::stoi(pageIndex);
-        HttpExchangeAnswer list = gbkPage(200, ratingListPage(sites(), book_.userUin(), role, index, listedDeals(role)));
+        HttpExchangeAnswer list = gbkPage(200, ratingListPage(sites(), book_.userUin(), role, index, faults_.dealsPerPage, listedDeals(role)));
         if (faults_.markupTitle)
             list.body.replace(kMarkupMark, QByteArray::fromStdString(concatText(
                                                "</a><div><a href=\"", sites().accountBase,
@@ -199,6 +202,11 @@ std::vector<DemoDeal> DemoMarketplace::listedDeals(RatingRole role) const
     // mark is replaced by markup once the page is written.
     if (faults_.markupTitle && !deals.empty())
         deals.front().title += kMarkupMark;
+    // A title is the seller's own text: it may read like another user's link.
+    if (faults_.userLinkTitle && !deals.empty())
+        deals.front().title += concatText(" ", sites().shopBase, "/cgi-bin/user_info?uin=99999\" target=_blank");
+    if (faults_.duplicateDeal && !deals.empty())
+        deals.push_back(deals.front());
     return deals;
 }
 

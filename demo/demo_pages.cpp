@@ -149,14 +149,15 @@ Text loginPage(const SiteConfig& sites)
                                     {{"ACCOUNT", sites.accountBase}}));
 }
 
-Text ratingListPage(const SiteConfig& sites, const Text& userUin, RatingRole role, int pageIndex,
+Text ratingListPage(const SiteConfig& sites, const Text& userUin, RatingRole role, int pageIndex, int dealsPerPage,
                     const std::vector<DemoDeal>& pending)
 {
+    const auto perPage = static_cast<std::size_t>(dealsPerPage > 0 ? dealsPerPage : kDealsPerListPage);
     const std::size_t total = pending.size();
-    const std::size_t pages = (total + kDealsPerListPage - 1) / kDealsPerListPage;
-    const std::size_t first = static_cast<std::size_t>(pageIndex) * kDealsPerListPage;
+    const std::size_t pages = (total + perPage - 1) / perPage;
+    const std::size_t first = static_cast<std::size_t>(pageIndex) * perPage;
     Text rows;
-    for (std::size_t i = first; i < total && i < first + kDealsPerListPage; ++i) {
+    for (std::size_t i = first; i < total && i < first + perPage; ++i) {
         const DemoDeal& deal = pending[i];
         rows += fillPage(kListRow, {{"SHOP", sites.shopBase},
                                     {"ACCOUNT", sites.accountBase},

@@ -21,7 +21,7 @@ Text loginPage(const SiteConfig& sites);
 
 // Page `pageIndex` (from 0) of the deals that wait for the user's rating in
 // `role`; `pending` holds all of them, in list order.
-Text ratingListPage(const SiteConfig& sites, const Text& userUin, RatingRole role, int pageIndex,
+Text ratingListPage(const SiteConfig& sites, const Text& userUin, RatingRole role, int pageIndex, int dealsPerPage,
                     const std::vector<DemoDeal>& pending);
 
 // One deal's own rating page, with the form of a rating by hand.

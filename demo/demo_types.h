@@ -50,6 +50,10 @@ struct DemoFaults {
     Text refuseDeal;              // ratings of this deal are refused
     int ratingsPerMinute = 0;     // ratings beyond this many in a minute are refused; 0: no limit
     bool markupTitle = false;     // the first listed deal's title carries a rating link of its own
+    bool userLinkTitle = false;   // the first listed deal's title holds the text of another user's link
+    bool duplicateDeal = false;   // the first listed deal is listed twice
+    int dealsPerPage = 0;         // deals on one list page; 0: the site's usual number
+    int ratingDelayMs = 0;        // a rating is recorded at once but answered this much later
 
     bool operator==(const DemoFaults&) const = default;
 };

@@ -18,6 +18,8 @@ public:
     // typing does, where the box has a handler for it.
     virtual void setText(const Text& text) = 0;
     virtual void appendText(const Text& text) = 0;
+    // A read-only box shows its text and takes no typing.
+    virtual void setReadOnly(bool readOnly) = 0;
 };
 
 class Label {
@@ -31,6 +33,7 @@ class CheckBox {
 public:
     virtual ~CheckBox() = default;
     virtual bool isChecked() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
 };
 
 class Button {
@@ -104,4 +107,7 @@ public:
     // The outcome of the latest navigate(): an answer with an HTTP error
     // status counts as failed, whatever page it brought.
     virtual LoadStatus loadStatus() const = 0;
+    // Abandons a navigation still loading: its request is cancelled and its
+    // status becomes failed with `problem`. Does nothing otherwise.
+    virtual void stop(const Text& problem) = 0;
 };

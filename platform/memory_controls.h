@@ -19,8 +19,10 @@ public:
             onChanged();
     }
     void appendText(const Text& text) override { setText(text_ + text); }
+    void setReadOnly(bool on) override { readOnly = on; }
 
     std::function<void()> onChanged;
+    bool readOnly = false;
 
 private:
     Text text_;
@@ -43,7 +45,9 @@ private:
 class MemoryCheckBox final : public CheckBox {
 public:
     bool isChecked() const override { return checked; }
+    void setEnabled(bool on) override { enabled = on; }
     bool checked = false;
+    bool enabled = true;
 };
 
 class MemoryButton final : public Button {
@@ -132,7 +136,15 @@ public:
     }
     WindowHandle nativeWindow() const override { return window_; }
     LoadStatus loadStatus() const override { return status; }
+    void stop(const Text& problem) override
+    {
+        if (status.state != LoadStatus::State::Loading)
+            return;
+        status = {LoadStatus::State::Failed, problem};
+        ++stops;
+    }
     std::vector<Text> addresses;
+    int stops = 0;
     LoadStatus status;
     std::function<LoadStatus(const Text& address)> onNavigate;
 

@@ -1,5 +1,6 @@
 #include "browser_control.h"
 
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "platform_qt/browser_environment.h"
@@ -36,8 +37,17 @@ bool AutomationPage::dialogsAllowed() const { return showsDialogs_ && !WebEngine
 
 void AutomationPage::javaScriptAlert(const QUrl& origin, const QString& message)
 {
-    if (dialogsAllowed())
-        QWebEnginePage::javaScriptAlert(origin, message);
+    if (!dialogsAllowed())
+        return;
+    // Shown without waiting for OK: every page shares one renderer, and an
+    // alert that waited would hold all of them, the run's hidden pages too.
+    // An alert answers nothing, so the page loses nothing by going on.
+    QWidget* view = QWebEngineView::forPage(this);
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("JavaScript Alert - %1").arg(origin.host()),
+                                message, QMessageBox::Ok, view != nullptr ? view->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 bool AutomationPage::javaScriptConfirm(const QUrl& origin, const QString& message)
@@ -107,6 +117,18 @@ void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
         status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
         break;
     }
+}
+
+void BrowserControl::stop(const Text& problem)
+{
+    if (status_.state != LoadStatus::State::Loading)
+        return;
+    // Settled first: the engine's own word on the stopped load comes later
+    // and finds nothing loading.
+    status_ = {LoadStatus::State::Failed, problem};
+    awaitingStart_ = false;
+    started_ = false;
+    view_->stop();
 }
 
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

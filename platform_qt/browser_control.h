@@ -58,6 +58,7 @@ public:
     void navigate(const Text& address) override;
     WindowHandle nativeWindow() const override;
     LoadStatus loadStatus() const override { return status_; }
+    void stop(const Text& problem) override;
 
     DocumentView* view() const { return view_; }
     QWebEnginePage* page() const { return view_->page(); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <QWebEngineView>
 
+#include "platform/wait_scope.h"
 #include "platform_qt/legacy_html_reply.h"
 #include "platform_qt/unicode_text.h"
 
@@ -126,6 +127,7 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
         ++waitingCalls;
         // User input waits: a click must not start another handler in the
         // middle of this one.
+        const WaitScope waiting;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         --waitingCalls;
     }

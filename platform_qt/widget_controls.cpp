@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "platform/wait_scope.h"
 #include "platform_qt/unicode_text.h"
 #include "text/text_services.h"
 
@@ -105,6 +106,11 @@ void LineEditBox::setText(const Text& text)
         edit_->setText(toQString(text));
 }
 void LineEditBox::appendText(const Text& text) { setText(this->text() + text); }
+void LineEditBox::setReadOnly(bool readOnly)
+{
+    if (edit_)
+        edit_->setReadOnly(readOnly);
+}
 
 TextEditBox::TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes) : edit_(edit)
 {
@@ -118,6 +124,12 @@ void TextEditBox::setText(const Text& text)
 {
     if (edit_)
         edit_->setPlainText(toWidgetLines(text));
+}
+
+void TextEditBox::setReadOnly(bool readOnly)
+{
+    if (edit_)
+        edit_->setReadOnly(readOnly);
 }
 
 void TextEditBox::appendText(const Text& text)
@@ -142,6 +154,11 @@ void LabelControl::setText(const Text& text)
 }
 
 bool CheckBoxControl::isChecked() const { return box_ && box_->isChecked(); }
+void CheckBoxControl::setEnabled(bool enabled)
+{
+    if (box_)
+        box_->setEnabled(enabled);
+}
 
 bool ButtonControl::isEnabled() const { return button_ && button_->isEnabled(); }
 void ButtonControl::setEnabled(bool enabled)
@@ -190,7 +207,11 @@ int ListBoxControl::selectedIndex() const
     return selected.isEmpty() ? -1 : list_->row(selected.front());
 }
 
-void QtEventPump::processEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void QtEventPump::processEvents()
+{
+    const WaitScope waiting;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void MessageBoxControl::show(const Text& message)
 {
@@ -198,15 +219,20 @@ void MessageBoxControl::show(const Text& message)
         printInstead(message);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), toQString(replaceText(message, "\r\n", "\n")), QMessageBox::Ok,
-                    parent_);
-    box.exec();
+    // Modal to the window but without a nested event loop: the handler that
+    // shows it returns at once, so nothing waits for the click on OK.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), toQString(replaceText(message, "\r\n", "\n")),
+                                QMessageBox::Ok, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
 }
 
 bool EventLoopDelay::wait(int milliseconds)
 {
     if (QCoreApplication::closingDown())
         return false;
+    const WaitScope waiting;
     QEventLoop loop;
     bool elapsed = false;
     QTimer::singleShot(milliseconds, &loop, [&] {

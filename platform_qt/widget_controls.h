@@ -22,6 +22,7 @@ public:
     Text text() const override;
     void setText(const Text& text) override;
     void appendText(const Text& text) override;
+    void setReadOnly(bool readOnly) override;
 
 private:
     QPointer<QLineEdit> edit_;
@@ -36,6 +37,7 @@ public:
     Text text() const override;
     void setText(const Text& text) override;
     void appendText(const Text& text) override;
+    void setReadOnly(bool readOnly) override;
 
     // Told of every appended text (the headless run prints the log).
     std::function<void(const Text&)> onAppended;
@@ -59,6 +61,7 @@ class CheckBoxControl final : public CheckBox {
 public:
     explicit CheckBoxControl(QAbstractButton* box) : box_(box) {}
     bool isChecked() const override;
+    void setEnabled(bool enabled) override;
 
 private:
     QPointer<QAbstractButton> box_;

@@ -57,6 +57,21 @@ Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId)
                       gbk("（单号或对方QQ号码不是数字，没有提交）\r\n"));
 }
 
+Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 跳过："), title, " ", gbk("单号:"), dealId,
+                      gbk("（对方QQ号码与聊天链接不一致，没有提交）\r\n"));
+}
+
+Text waitingForRatingsStatus() { return gbk("正在等待评价请求完成..."); }
+Text listUnreadableStatus() { return gbk("评价列表中的交易读不出，已停止"); }
+
+Text listUnreadableLine(const Text& now, const Text& total)
+{
+    return concatText(now, gbk(" 评价列表显示有"), total,
+                      gbk("笔待评价交易，但一笔也读不出（页面的样式可能已经改变），已停止\r\n"));
+}
+
 Text notResentLine(const Text& now, const Text& title, const Text& dealId)
 {
     return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交两次仍未评价成功）\r\n"));

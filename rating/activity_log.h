@@ -31,6 +31,11 @@ Text listUnavailableLine(const Text& now, int failedLoads);
 Text notDeliveredLine(const Text& now, const Text& title, const Text& dealId, const Text& problem);
 Text refusedLine(const Text& now, const Text& title, const Text& dealId);
 Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId);
+// The row's user link and chat link name two different people.
+Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId);
+Text waitingForRatingsStatus();           // the list waits for the pass's requests
+Text listUnreadableStatus();              // deals are listed, none can be read
+Text listUnreadableLine(const Text& now, const Text& total);
 Text notResentLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
 Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds);

@@ -12,8 +12,9 @@ struct Markers {
     Text titleRight = "一口价"_gbk;
     Text dealIdLeft;
     Text dealIdRight = "\">评价"_gbk;
-    Text counterpartLeft;
     Text counterpartRight = "\" target=_blank";
+    Text counterpartLinkLeft;
+    Text chatCounterpartLinkLeft;
     Text chatCounterpartLeft;
     Text chatCounterpartRight = ":17";
     Text regionLeft = "<DIV class=sideT>";
@@ -23,7 +24,8 @@ struct Markers {
 
     explicit Markers(const SiteConfig& sites)
         : dealIdLeft(concatText("<DIV><A href=\"", sites.accountBase, "/cgi-bin/rate?sDealID=")),
-          counterpartLeft(concatText(sites.shopBase, "/cgi-bin/user_info?uin=")),
+          counterpartLinkLeft(concatText("<A href=\"", sites.shopBase, "/cgi-bin/user_info?uin=")),
+          chatCounterpartLinkLeft(concatText("<A href=\"", sites.chatBase, "/pa?p=1:")),
           chatCounterpartLeft(concatText(sites.chatBase, "/pa?p=1:"))
     {
     }
@@ -60,16 +62,16 @@ Text squeezedBetween(std::string_view segment, std::string_view left, std::strin
 
 // The chat link's number. Its end ":17" is looked for after the whole start:
 // the start ends in ":", so a number beginning with 17 would end it there.
-Text chatCounterpart(std::string_view segment, const Markers& m)
+Text chatCounterpart(std::string_view segment, std::string_view start, const Markers& m)
 {
-    const long long left = findText(segment, m.chatCounterpartLeft, 1, true);
+    const long long left = findText(segment, start, 1, true);
     if (left <= 0)
         return {};
-    const long long from = left + static_cast<long long>(m.chatCounterpartLeft.size());
+    const long long from = left + static_cast<long long>(start.size());
     const long long right = findText(segment, m.chatCounterpartRight, from, true);
     if (right <= 0)
         return {};
-    return replaceText(middleText(segment, left, right - left), m.chatCounterpartLeft, {}, 1, 1);
+    return replaceText(middleText(segment, left, right - left), start, {}, 1, 1);
 }
 
 PendingDeal readRow(std::string_view segment, const Markers& m, bool engine)
@@ -81,8 +83,14 @@ PendingDeal readRow(std::string_view segment, const Markers& m, bool engine)
             deal.title.erase(static_cast<std::size_t>(link - 1), 4);
     }
     deal.dealId = squeezedBetween(segment, m.dealIdLeft, m.dealIdRight);
-    deal.counterpartUin = engine ? textBetween(segment, m.counterpartLeft, m.counterpartRight)
-                                 : chatCounterpart(segment, m);
+    if (engine) {
+        // The user link's own start: the seller's title comes first in the
+        // row and may hold the rest of such a link as text.
+        deal.counterpartUin = textBetween(segment, m.counterpartLinkLeft, m.counterpartRight);
+        deal.chatUin = chatCounterpart(segment, m.chatCounterpartLinkLeft, m);
+    } else {
+        deal.counterpartUin = chatCounterpart(segment, m.chatCounterpartLeft, m);
+    }
     return deal;
 }
 

@@ -11,7 +11,8 @@
 struct PendingDeal {
     Text title;          // display only
     Text dealId;         // empty when the row has no rating link
-    Text counterpartUin; // the other party's account number
+    Text counterpartUin; // the other party's account number, from the row's own user link
+    Text chatUin = {};   // the number of the row's chat link; empty without one
 };
 
 struct DealListRegion {
@@ -20,7 +21,10 @@ struct DealListRegion {
 };
 
 // One row per segment of the page split at the row marker, in page order;
-// row 1 is the page head. Rows without a deal number keep their place.
+// row 1 is the page head. Rows without a deal number keep their place. The
+// numbers come only from links: a marker that begins a tag ("<A href=") is
+// never text or an attribute value in the written page, where "<" is
+// written as "&lt;".
 std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& sites);
 
 // One row per row marker of the list region, in order, and the page count

@@ -48,7 +48,8 @@ std::string historyRecord(const RatingEvent& event)
     return field(gbkToUtf8(dateTimeText(event.at)), false) + ',' + (e.buyer ? "买家" : "卖家") + ',' +
            field(gbkToUtf8(e.deal.dealId), true) + ',' + field(gbkToUtf8(e.deal.title), true) + ',' +
            field(gbkToUtf8(e.deal.counterpartUin), true) + ',' + field(gbkToUtf8(e.ratingText), true) + ',' +
-           outcomeWord(e.outcome) + "\r\n";
+           (e.outcome == RatingOutcome::NotDelivered && e.timedOut ? "未送达（超时）" : outcomeWord(e.outcome)) +
+           "\r\n";
 }
 
 bool RatingHistory::record(const RatingEvent& event) const

@@ -1,5 +1,7 @@
 #include "rating_pass.h"
 
+#include <set>
+
 #include "platform/encoding.h"
 #include "text/text_services.h"
 
@@ -18,31 +20,33 @@ bool isSafeNumber(const Text& number)
     return !number.empty() && number.find_first_not_of("0123456789-") == Text::npos;
 }
 
-RatingPass::RatingPass(std::vector<PendingDeal> rows, SiteConfig sites)
-    : rows_(std::move(rows)), sites_(std::move(sites))
+PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites, const RatingInputs& inputs)
 {
-}
-
-RowOutcome RatingPass::visitNext(const RatingInputs& inputs)
-{
-    RowOutcome outcome;
-    if (finished())
-        return outcome;
-    const PendingDeal& deal = rows_[next_];
-    outcome.row = static_cast<int>(next_) + 1;
-    if (!deal.dealId.empty() && !(isSafeNumber(deal.dealId) && isSafeNumber(deal.counterpartUin))) {
-        outcome.skipped = true;
-    } else if (!deal.dealId.empty()) {
-        outcome.submission = RowSubmission{browserForRow(outcome.row),
-                                           buildRatingUrl(sites_, deal.dealId, deal.counterpartUin, inputs),
-                                           ratingRoles(inputs, deal.counterpartUin).buyerUin};
-    } else {
-        ++emptyRowCount_;
+    PassPlan plan;
+    plan.rows.reserve(rows.size());
+    std::set<Text> planned;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PlannedRow row;
+        row.row = static_cast<int>(i) + 1;
+        row.deal = rows[i];
+        const PendingDeal& deal = row.deal;
+        if (deal.dealId.empty()) {
+            row.kind = PlannedRow::Kind::NoDeal;
+        } else {
+            ++plan.dealRows;
+            const bool linksAgree = deal.chatUin.empty() || deal.chatUin == deal.counterpartUin;
+            if (!planned.insert(deal.dealId).second) {
+                row.kind = PlannedRow::Kind::Duplicate;
+            } else if (!isSafeNumber(deal.dealId) || !isSafeNumber(deal.counterpartUin) || !linksAgree) {
+                row.kind = PlannedRow::Kind::Unsafe;
+            } else {
+                row.kind = PlannedRow::Kind::Send;
+                row.url = buildRatingUrl(sites, deal.dealId, deal.counterpartUin, inputs);
+                row.buyerUin = ratingRoles(inputs, deal.counterpartUin).buyerUin;
+            }
+        }
+        plan.rows.push_back(std::move(row));
     }
-    ++next_;
-    // The first row without a deal number is the page head; a second one,
-    // or a page that never split, means nothing is left to rate.
-    complete_ = emptyRowCount_ > 1 || rows_.size() < 2;
-    outcome.runComplete = complete_;
-    return outcome;
+    plan.distinctDeals = planned.size();
+    return plan;
 }

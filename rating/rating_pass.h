@@ -1,59 +1,61 @@
 #pragma once
-// One rating pass over a list page, row by row: which rows are sent, to
-// which hidden browser, and when the run is complete. The controller reads
-// the boxes anew for each row and does the sending and waiting; the dry run
-// walks the same steps without a browser.
+// One rating pass over a fresh list page, planned from one snapshot: the
+// page's rows and the run's inputs as they stood at Start. Every row with a
+// deal number is visited; a deal listed twice is sent once; a row whose
+// numbers are not safe to put into a request is skipped. The run walks the
+// plan one step at a time; the dry run prints it.
 
-#include <optional>
 #include <vector>
 
 #include "rating/pending_deals.h"
 #include "rating/rating_request.h"
 #include "text/text.h"
 
-// The hidden browser that row `row` (1-based) is sent through: rows 1..10
-// each have their own, row 11 shares with row 4, rows 12 and above with
-// row 9.
+// The hidden browser that row `row` (1-based) is sent through when it is
+// free: rows 1..10 each have their own, row 11 shares with row 4, rows 12
+// and above with row 9.
 Text browserForRow(int row);
-
-struct RowSubmission {
-    Text browser;  // control name, GBK
-    Text url;
-    Text buyerUin; // the buyer number the submission carries
-};
 
 // A deal or account number from the page goes into a request only when it
 // is made of digits and "-", the forms the marketplace uses: anything else
 // could add to or cut the request.
 bool isSafeNumber(const Text& number);
 
-struct RowOutcome {
+struct PlannedRow {
+    enum class Kind {
+        NoDeal,    // the page head, or a row without rating link
+        Send,      // a rating goes out for it
+        Unsafe,    // its numbers are not safe, or its user and chat links disagree
+        Duplicate, // its deal was planned earlier in this pass
+    };
     int row = 0;
-    std::optional<RowSubmission> submission; // none for a row without deal number, or skipped
-    bool skipped = false;                    // has a deal number, but not a safe one (or no safe counterpart)
-    bool runComplete = false;                // the pass ends after this row
+    PendingDeal deal;
+    Kind kind = Kind::NoDeal;
+    Text url;      // Send: the submission address
+    Text buyerUin; // Send: the buyer number the submission carries
 };
 
+struct PassPlan {
+    std::vector<PlannedRow> rows;
+    std::size_t dealRows = 0;   // rows with a deal number
+    std::size_t distinctDeals = 0;
+};
+
+PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites, const RatingInputs& inputs);
+
+// The plan walked a row at a time: the run takes the next row on each step.
 class RatingPass {
 public:
-    RatingPass(std::vector<PendingDeal> rows, SiteConfig sites);
+    explicit RatingPass(PassPlan plan) : plan_(std::move(plan)) {}
 
-    std::size_t rowCount() const { return rows_.size(); }
-    // True when every row was visited or the run was found complete.
-    bool finished() const { return complete_ || next_ >= rows_.size(); }
-    bool runComplete() const { return complete_; }
-
-    // The row the next visit handles; only while not finished.
-    const PendingDeal& nextRow() const { return rows_[next_]; }
-    int nextRowNumber() const { return static_cast<int>(next_) + 1; }
-
-    // Visits the next row with the inputs as they stand now.
-    RowOutcome visitNext(const RatingInputs& inputs);
+    const PassPlan& plan() const { return plan_; }
+    bool finished() const { return next_ >= plan_.rows.size(); }
+    // The row the next step handles; only while not finished.
+    const PlannedRow& current() const { return plan_.rows[next_]; }
+    void advance() { ++next_; }
+    std::size_t visited() const { return next_; }
 
 private:
-    std::vector<PendingDeal> rows_;
-    SiteConfig sites_;
+    PassPlan plan_;
     std::size_t next_ = 0;
-    int emptyRowCount_ = 0;
-    bool complete_ = false;
 };

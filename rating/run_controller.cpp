@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "platform/encoding.h"
+#include "platform/wait_scope.h"
 #include "rating/activity_log.h"
 #include "rating/page_dump.h"
 #include "rating/pending_deals.h"
-#include "rating/rating_pass.h"
 #include "rating/rating_request.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -14,16 +14,29 @@
 namespace {
 
 constexpr int kTickMilliseconds = 1000;
-constexpr int kWaitAfterRatingMilliseconds = 1000;
 
-bool allDigits(const Text& text)
+// A list of one page holds every pending deal: a deal gone from it was taken.
+bool holdsEveryPendingDeal(const Text& html, const SiteConfig& sites)
 {
-    return !text.empty() && text.find_first_not_of("0123456789") == Text::npos;
+    const Text pages = squeezeText(parseDealListRegion(html, sites).pageCount);
+    return pages == "1" || pages == "0";
 }
+
+class TickGuard {
+public:
+    explicit TickGuard(bool& inTick) : inTick_(inTick) { inTick_ = true; }
+    ~TickGuard() { inTick_ = false; }
+    TickGuard(const TickGuard&) = delete;
+    TickGuard& operator=(const TickGuard&) = delete;
+
+private:
+    bool& inTick_;
+};
 
 } // namespace
 
-RatingRun::RatingRun(RunControls controls, SiteConfig sites) : controls_(std::move(controls)), sites_(std::move(sites))
+RatingRun::RatingRun(RunControls controls, SiteConfig sites)
+    : controls_(std::move(controls)), sites_(std::move(sites)), submissions_(controls_.browserNamed)
 {
 }
 
@@ -31,46 +44,51 @@ Text RatingRun::now() const { return nowText(controls_.clock); }
 
 void RatingRun::requestRatingList()
 {
-    const Text address = buildRatingListUrl(sites_, controls_.buyerBox.isChecked(), dateTimeNumber(controls_.clock.now()));
+    // A valid interval typed during the run counts from this request on; a
+    // box the user is still typing in changes nothing.
+    if (const std::optional<int> typed = intervalFromText(controls_.intervalBox.text()))
+        inputs_->intervalSeconds = *typed;
+    const Text address =
+        buildRatingListUrl(sites_, inputs_->rating.iAmBuyer, dateTimeNumber(controls_.clock.now()));
     controls_.browserNamed(gbk("网页浏览框2")).navigate(address);
     listPending_ = true;
     holdingForList_ = false;
-    listRequestedAt_ = controls_.clock.now();
+    listRequestedAt_ = controls_.clock.monotonicNow();
     controls_.timer.setPeriod(kTickMilliseconds);
-    ratingCountdown_ = static_cast<int>(truncateToInteger(textToNumber(controls_.intervalBox.text())));
+    ratingCountdown_ = inputs_->intervalSeconds;
 }
 
 void RatingRun::onStartClicked()
 {
-    const Text qq = controls_.qqBox.text();
-    if (compareText(qq, "") == 0) {
-        controls_.messages.show(gbk("你必须先填写上您的QQ号码！"));
+    if (running())
+        return;
+    auto read = readRunInputs(controls_.ratingTextBox.text(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
+                              controls_.intervalBox.text());
+    if (const Text* refusal = std::get_if<Text>(&read)) {
+        controls_.messages.show(*refusal);
         return;
     }
-    // The number goes into every rating request: anything but digits could
-    // cut the request or add to it.
-    if (!allDigits(qq)) {
-        controls_.messages.show(gbk("QQ号码只能填写数字！"));
-        return;
-    }
-    ++runNumber_;
-    interrupted_ = false;
+    inputs_ = std::get<RunInputs>(std::move(read));
     ledger_.clear();
-    submissionOf_.clear();
+    submissions_.forget();
+    submissions_.answerLimit = std::chrono::seconds(ratingAnswerLimitSeconds);
+    pass_.reset();
     failedLoadsInARow_ = 0;
-    runStartedAt_ = controls_.clock.now();
+    ratingTimedOutThisCycle_ = false;
+    holdingForRatings_ = false;
+    runStartedAt_ = controls_.clock.monotonicNow();
+    lockInputs(true);
     requestRatingList();
     controls_.stopButton.setEnabled(true);
     controls_.startButton.setEnabled(false);
+    if (onRunningChanged)
+        onRunningChanged(true);
 }
 
 void RatingRun::onStopClicked() { stopRun(RunEnd::Stopped); }
 
 void RatingRun::interrupt()
 {
-    if (interrupted_)
-        return;
-    interrupted_ = true;
     if (running())
         stopRun(RunEnd::Interrupted);
 }
@@ -80,31 +98,43 @@ void RatingRun::stopRun(RunEnd how)
     const bool wasRunning = running();
     controls_.timer.setPeriod(0);
     ratingCountdown_ = 0;
-    holdingForList_ = false;
     controls_.startButton.setEnabled(true);
     controls_.stopButton.setEnabled(false);
     showStatus(stoppedStatus());
-    ++runNumber_; // a pass in progress ends after its current row's wait
     if (wasRunning)
         endRun(how);
 }
 
 void RatingRun::onTimerTick()
 {
-    // The waits of a pass let the window work, and so let ticks in: they
-    // must neither move the countdown nor start a second pass.
-    if (passRunning_ || controls_.timer.period() == 0)
+    // One step at a time: never inside a wait of another handler (a tool
+    // reading a page waits in a nested loop), nor inside this one's own read
+    // of the list page.
+    if (!running() || inTick_ || controls_.timer.period() == 0 || WaitScope::waiting())
         return;
-    // The countdown stands at 2 until the list page of this cycle is in.
+    const TickGuard guard(inTick_);
+    collectAnswers();
+    if (pass_) {
+        passStep();
+        return;
+    }
     if (holdingForList_) {
         takeListPage();
         return;
     }
-    if (ratingCountdown_ > 0) {
+    if (ratingCountdown_ > 0 && !holdingForRatings_) {
         --ratingCountdown_;
         showStatus(countdownStatus(ratingCountdown_));
     }
     if (ratingCountdown_ == 0) {
+        // The next list only once the pass's ratings have answered or been
+        // stopped: they would queue it behind them, and its word on them
+        // would be older than their answers.
+        holdingForRatings_ = submissions_.anyLoading();
+        if (holdingForRatings_) {
+            showStatus(waitingForRatingsStatus());
+            return;
+        }
         showStatus(requestingStatus());
         requestRatingList();
     }
@@ -118,148 +148,172 @@ void RatingRun::takeListPage()
     // cycle's page, or that is still loading, is never rated.
     if (!listPending_)
         return;
-    const LoadStatus status = controls_.browserNamed(gbk("网页浏览框2")).loadStatus();
+    Browser& list = controls_.browserNamed(gbk("网页浏览框2"));
+    const LoadStatus status = list.loadStatus();
     holdingForList_ = false;
-    if (status.state == LoadStatus::State::Loaded) {
-        listPending_ = false;
-        failedLoadsInARow_ = 0;
-        runRatingPass();
-    } else if (status.state == LoadStatus::State::Failed) {
+    if (status.state == LoadStatus::State::Failed) {
         listPending_ = false;
         listNotTaken(status.problem);
-    } else if (controls_.clock.now() - listRequestedAt_ >= std::chrono::seconds(listLoadLimitSeconds)) {
-        listPending_ = false;
-        listNotTaken(concatText(gbk("超过"), integerToText(listLoadLimitSeconds), gbk("秒没有加载完")));
-    } else {
-        holdingForList_ = true;
-        showStatus(listLoadingStatus());
+        return;
     }
+    if (status.state != LoadStatus::State::Loaded) {
+        if (controls_.clock.monotonicNow() - listRequestedAt_ >= std::chrono::seconds(listLoadLimitSeconds)) {
+            listPending_ = false;
+            listNotTaken(concatText(gbk("超过"), integerToText(listLoadLimitSeconds), gbk("秒没有加载完")));
+        } else {
+            holdingForList_ = true;
+            showStatus(listLoadingStatus());
+        }
+        return;
+    }
+    listPending_ = false;
+    auto page = std::make_unique<WebPage>();
+    page->attach(std::nullopt, list.nativeWindow());
+    const std::optional<Text> read = page->readPageText("outerHTML");
+    if (!running()) { // the program began to quit during the read
+        page->destroy();
+        return;
+    }
+    if (!read || read->empty()) {
+        page->destroy();
+        // A page that loaded but could not be read out is no empty list.
+        listNotTaken(read ? gbk("页面是空的") : gbk("页面内容没有读出"));
+        return;
+    }
+    dumpRatingPage(*read, pageDumpFile);
+    const Text total = page->fieldValue("total", FindBy::Id);
+    const bool hasTotal = !page->findElement("total", FindBy::Id).isEmpty();
+    page->destroy();
+    if (!running())
+        return;
+    failedLoadsInARow_ = 0;
+    ratingTimedOutThisCycle_ = false;
+    beginPass(*read, total, hasTotal);
 }
 
 void RatingRun::listNotTaken(const Text& problem)
 {
     ++failedLoadsInARow_;
-    appendLog(listFailedLine(now(), problem));
+    const Text reason = ratingTimedOutThisCycle_ ? concatText(problem, gbk("；此前有评价请求超时未答")) : problem;
+    ratingTimedOutThisCycle_ = false;
+    appendLog(listFailedLine(now(), reason));
     if (failedLoadsInARow_ >= kFailedLoadsToGiveUp)
         endRun(RunEnd::ListUnavailable);
 }
 
-void RatingRun::runRatingPass()
+void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
 {
-    passRunning_ = true;
-    const unsigned run = runNumber_;
-    auto page = std::make_unique<WebPage>();
-    page->attach(std::nullopt, controls_.browserNamed(gbk("网页浏览框2")).nativeWindow());
-    const std::optional<Text> read = page->readPageText("outerHTML");
-    if (run != runNumber_ || interrupted_ || !read) {
-        page->destroy();
-        passRunning_ = false;
-        // A page that loaded but could not be read out is no empty list.
-        if (!read && run == runNumber_ && !interrupted_)
-            listNotTaken(gbk("页面内容没有读出"));
-        return;
-    }
-    const Text& html = *read;
-    dumpRatingPage(html, pageDumpFile);
-    const Text total = page->fieldValue("total", FindBy::Id);
-    const bool hasTotal = !page->findElement("total", FindBy::Id).isEmpty();
-
     const std::vector<PendingDeal> rows = parsePendingDeals(html, sites_);
+    PassPlan plan = planPass(rows, sites_, inputs_->rating);
+    appendLog(pageSummaryLine(now(), total, static_cast<long long>(rows.size())));
     // A page with neither deal rows nor the deal count is no rating list: a
     // login page after the session ran out, or an error page.
-    const bool ratingList = rows.size() >= 2 || hasTotal;
-    RatingPass pass(rows, sites_);
-    appendLog(pageSummaryLine(now(), total, static_cast<long long>(pass.rowCount())));
-    if (ratingList && !reviewList(rows)) {
-        page->destroy();
-        passRunning_ = false;
+    if (rows.size() < 2 && !hasTotal) {
+        endRun(RunEnd::NotARatingList);
         return;
     }
-    while (!pass.finished() && run == runNumber_ && !interrupted_) {
-        const PendingDeal deal = pass.nextRow();
-        showStatus(ratingRowStatus(deal.title));
-        const bool buyer = controls_.buyerBox.isChecked();
-        const RatingInputs inputs{controls_.ratingTextBox.text(), controls_.qqBox.text(), buyer};
-        const RowOutcome outcome = pass.visitNext(inputs);
-        if (outcome.skipped) {
-            appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
-        } else if (outcome.submission && !ledger_.maySend(deal.dealId)) {
-            appendLog(notResentLine(now(), deal.title, deal.dealId));
-        } else if (outcome.submission) {
-            sendRow(deal, inputs.ratingText, *outcome.submission, buyer, run);
-        }
-    }
-    page->destroy();
-    passRunning_ = false;
 
-    if (run != runNumber_ || interrupted_ || !pass.runComplete())
-        return;
-    endRun(ratingList ? RunEnd::Completed : RunEnd::NotARatingList);
-}
-
-bool RatingRun::reviewList(const std::vector<PendingDeal>& rows)
-{
-    // Whatever the rating browsers did since the last pass has ended by now,
-    // or has reached the marketplace: the list tells the rest.
-    for (const auto& [browser, dealId] : std::map<Text, Text>(submissionOf_))
-        settleSubmission(browser);
-    submissionOf_.clear();
-
-    const ListReview review = ledger_.review(rows);
+    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal(html, sites_), listRequestedAt_);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
     for (const LedgerEntry& entry : review.refused) {
         appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
         tell(entry);
     }
-    if (review.leftUnrated.empty())
-        return true;
-    std::vector<Text> dealIds;
-    for (const PendingDeal& deal : review.leftUnrated) {
-        if (!ledger_.find(deal.dealId))
-            appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
-        dealIds.push_back(deal.dealId);
-    }
-    appendLog(dealsLeftLine(now(), dealIds));
-    endRun(RunEnd::DealsLeft, dealIds.size());
-    return false;
-}
 
-void RatingRun::sendRow(const PendingDeal& deal, const Text& ratingText, const RowSubmission& submission, bool buyer,
-                        unsigned run)
-{
-    // A shared browser: the earlier submission's outcome is read before
-    // this one replaces it.
-    settleSubmission(submission.browser);
-    controls_.browserNamed(submission.browser).navigate(submission.url);
-    ledger_.recordSent(deal, ratingText, buyer);
-    submissionOf_[submission.browser] = deal.dealId;
-    appendLog(ratingLine(now(), deal.title, deal.dealId, submission.buyerUin));
-    tell(*ledger_.find(deal.dealId));
-    if (!controls_.delay.wait(kWaitAfterRatingMilliseconds)) {
-        interrupt();
+    if (plan.dealRows == 0) {
+        // Nothing left is the only evidence of completion; a list that says
+        // deals are waiting but shows none cannot be read, whatever it is.
+        if (textToNumber(total) > 0) {
+            appendLog(listUnreadableLine(now(), total));
+            endRun(RunEnd::ListUnreadable);
+            return;
+        }
+        endRun(RunEnd::Completed);
         return;
     }
-    if (run == runNumber_)
-        settleSubmission(submission.browser);
+    if (!review.leftUnrated.empty()) {
+        std::vector<Text> dealIds;
+        for (const PendingDeal& deal : review.leftUnrated) {
+            if (!ledger_.find(deal.dealId))
+                appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
+            dealIds.push_back(deal.dealId);
+        }
+        appendLog(dealsLeftLine(now(), dealIds));
+        endRun(RunEnd::DealsLeft, dealIds.size());
+        return;
+    }
+    pass_.emplace(std::move(plan));
+    passStep();
 }
 
-void RatingRun::settleSubmission(const Text& browser)
+void RatingRun::passStep()
 {
-    const auto it = submissionOf_.find(browser);
-    if (it == submissionOf_.end())
-        return;
-    const LoadStatus status = controls_.browserNamed(browser).loadStatus();
-    if (status.state == LoadStatus::State::Loading)
-        return;
-    const Text dealId = it->second;
-    submissionOf_.erase(it);
-    if (status.state != LoadStatus::State::Failed)
-        return;
-    ledger_.recordNotDelivered(dealId);
-    const LedgerEntry& entry = *ledger_.find(dealId);
-    appendLog(notDeliveredLine(now(), entry.deal.title, dealId, status.problem));
-    tell(entry);
+    std::size_t sendRows = 0;
+    for (const PlannedRow& row : pass_->plan().rows)
+        sendRows += row.kind == PlannedRow::Kind::Send ? 1 : 0;
+    while (!pass_->finished()) {
+        const PlannedRow& row = pass_->current();
+        showStatus(ratingRowStatus(row.deal.title));
+        if (row.kind == PlannedRow::Kind::Unsafe) {
+            const bool mismatch = isSafeNumber(row.deal.dealId) && isSafeNumber(row.deal.counterpartUin);
+            appendLog(mismatch ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
+                               : skippedUnsafeLine(now(), row.deal.title, row.deal.dealId));
+        }
+        if (row.kind != PlannedRow::Kind::Send) {
+            pass_->advance();
+            continue;
+        }
+        if (!ledger_.maySend(row.deal.dealId)) {
+            appendLog(notResentLine(now(), row.deal.title, row.deal.dealId));
+            pass_->advance();
+            continue;
+        }
+        // A browser still loading a rating keeps it: the row waits a tick
+        // for a free one (a request answers or is stopped within its bound).
+        const std::optional<Text> browser = submissions_.freeBrowser(browserForRow(row.row));
+        if (!browser)
+            return;
+        submissions_.send(*browser, row.deal.dealId, row.url, controls_.clock.monotonicNow());
+        ledger_.recordSent(row.deal, inputs_->rating.ratingText, inputs_->rating.iAmBuyer);
+        appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
+        tell(*ledger_.find(row.deal.dealId));
+        pass_->advance();
+        if (onPassProgress) {
+            std::size_t sent = 0;
+            for (std::size_t i = 0; i < pass_->visited(); ++i)
+                sent += pass_->plan().rows[i].kind == PlannedRow::Kind::Send ? 1 : 0;
+            onPassProgress(sent, sendRows);
+        }
+        if (!pass_->finished())
+            return; // the next row a second later
+    }
+    pass_.reset();
+    if (onPassProgress)
+        onPassProgress(0, 0);
+}
+
+void RatingRun::collectAnswers()
+{
+    for (const SubmissionEnd& end : submissions_.collectEnded(controls_.clock.monotonicNow())) {
+        const LedgerEntry* entry = ledger_.find(end.dealId);
+        if (entry == nullptr)
+            continue;
+        switch (end.how) {
+        case SubmissionEnd::How::Delivered:
+            ledger_.recordAnswered(end.dealId, controls_.clock.monotonicNow());
+            break;
+        case SubmissionEnd::How::Failed:
+        case SubmissionEnd::How::TimedOut: {
+            const bool timedOut = end.how == SubmissionEnd::How::TimedOut;
+            ratingTimedOutThisCycle_ = ratingTimedOutThisCycle_ || timedOut;
+            ledger_.recordNotDelivered(end.dealId, timedOut);
+            appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, timedOut ? gbk("超时") : end.problem));
+            tell(*entry);
+            break;
+        }
+        }
+    }
 }
 
 void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
@@ -273,6 +327,9 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
         showStatus(listUnavailableStatus());
         appendLog(listUnavailableLine(now(), failedLoadsInARow_));
         break;
+    case RunEnd::ListUnreadable:
+        showStatus(listUnreadableStatus());
+        break;
     case RunEnd::DealsLeft:
         showStatus(dealsLeftStatus(dealsLeft));
         break;
@@ -284,22 +341,37 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
         break; // Stop has said so already
     }
     holdingForList_ = false;
+    holdingForRatings_ = false;
     listPending_ = false;
+    pass_.reset();
     controls_.timer.setPeriod(0);
     controls_.startButton.setEnabled(true);
     controls_.stopButton.setEnabled(false);
 
-    for (const auto& [browser, dealId] : std::map<Text, Text>(submissionOf_))
-        settleSubmission(browser);
-    submissionOf_.clear();
+    collectAnswers();
+    submissions_.forget();
     for (const LedgerEntry& entry : ledger_.closeRun())
         tell(entry);
     const RunTotals totals = ledger_.totals();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(controls_.clock.now() - runStartedAt_);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(controls_.clock.monotonicNow() - runStartedAt_);
     appendLog(runSummaryLine(now(), totals.sent, totals.taken, totals.refused, totals.notDelivered,
                              static_cast<long long>(seconds.count())));
+    lockInputs(false);
+    inputs_.reset();
+    if (onPassProgress)
+        onPassProgress(0, 0);
+    if (onRunningChanged)
+        onRunningChanged(false);
     if (onRunEnded)
         onRunEnded(how);
+}
+
+void RatingRun::lockInputs(bool locked)
+{
+    controls_.qqBox.setReadOnly(locked);
+    controls_.ratingTextBox.setReadOnly(locked);
+    controls_.buyerBox.setEnabled(!locked);
 }
 
 void RatingRun::tell(const LedgerEntry& entry)

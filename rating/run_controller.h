@@ -1,15 +1,19 @@
 #pragma once
-// The rating run: Start, Stop and the one-second timer. Start loads the
-// rating-list page into a hidden browser and starts a countdown; the tick
-// at 2 reads that page, once it has loaded, and sends one rating per deal
-// through the hidden browsers, waiting a second after each; the tick at 0
-// loads the next page. The run ends when a page has nothing left to rate,
-// when the list cannot be had, when only deals it could not rate are left,
-// or on Stop.
+// The rating run's cycle: Start, Stop and the one-second timer. Start reads
+// the inputs once and loads the rating-list page into a hidden browser; a
+// countdown runs; the tick at 2 reads that page once it has loaded and plans
+// a pass over it, whose rows the following ticks send one a second; once
+// every rating of the pass has answered (or been stopped) the tick at 0
+// loads the next page. The run ends when a fresh list holds no deal, when
+// the list cannot be had or read, when only deals it could not rate are
+// left, or on Stop.
+//
+// Every step is short and runs on the window's event loop; nothing here
+// waits except the bounded read of the list page, and no tick does any work
+// inside a wait of the program's.
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,8 +21,10 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "rating/rating_pass.h"
+#include "rating/run_inputs.h"
 #include "rating/run_ledger.h"
 #include "rating/site_config.h"
+#include "rating/submission_browsers.h"
 
 // The controls of the window that the run reads and writes.
 struct RunControls {
@@ -32,7 +38,6 @@ struct RunControls {
     Label& statusLabel;
     EditBox& logBox;
     MessageBox& messages;
-    Delay& delay;
     const Clock& clock;
     // The hidden browser of that name: 网页浏览框2 for the list, 3..12 for ratings.
     std::function<Browser&(const Text& name)> browserNamed;
@@ -40,12 +45,13 @@ struct RunControls {
 
 // How a run ended.
 enum class RunEnd {
-    Completed,       // the page had nothing left to rate
+    Completed,       // a fresh list held no deal
     NotARatingList,  // the page was no rating list at all (a login or error page)
     Stopped,         // Stop was pressed
     ListUnavailable, // the list page failed to load several cycles in a row
     DealsLeft,       // only deals the run could not rate are listed
     Interrupted,     // the program is quitting: the window closed, or a signal
+    ListUnreadable,  // the list says deals are waiting, but no row can be read
 };
 
 // One rating as the history keeps it: when it was sent, and each outcome.
@@ -64,36 +70,41 @@ public:
     void onStartClicked();
     void onStopClicked();
     void onTimerTick();
-    void requestRatingList();
-    // The program is quitting: stops a run as Stop does, and a pass in
-    // progress sends nothing more.
+    // The program is quitting: stops a run as Stop does.
     void interrupt();
 
     int ratingCountdown() const { return ratingCountdown_; }
-    bool passRunning() const { return passRunning_; }
-    bool running() const { return controls_.timer.period() != 0 || passRunning_; }
+    bool passRunning() const { return pass_.has_value(); }
+    bool running() const { return inputs_.has_value(); }
+    // The inputs of the run that is on.
+    const std::optional<RunInputs>& inputs() const { return inputs_; }
     const RunLedger& ledger() const { return ledger_; }
 
     // Told once per run that ended.
     std::function<void(RunEnd)> onRunEnded;
+    // Told when a run begins and when it ends.
+    std::function<void(bool running)> onRunningChanged;
+    // Told of each row a pass visits: rows visited, rows of the pass.
+    std::function<void(std::size_t visited, std::size_t rows)> onPassProgress;
     // Told of each rating sent and of each outcome learned.
     std::function<void(const RatingEvent&)> onRatingEvent;
     std::filesystem::path pageDumpFile = "infomation.txt";
     // A list page that has not loaded this long after its request counts as
     // failed.
     int listLoadLimitSeconds = kListLoadLimitSeconds;
+    // A rating request that has not answered this long is stopped.
+    int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
 
 private:
-    // Stop's own steps; `how` tells the end to whoever listens.
+    void requestRatingList();
     void stopRun(RunEnd how);
     void takeListPage();
     void listNotTaken(const Text& problem);
-    void runRatingPass();
-    bool reviewList(const std::vector<PendingDeal>& rows);
-    void sendRow(const PendingDeal& deal, const Text& ratingText, const RowSubmission& submission, bool buyer,
-                 unsigned run);
-    void settleSubmission(const Text& browser);
+    void beginPass(const Text& html, const Text& total, bool hasTotal);
+    void passStep();
+    void collectAnswers();
     void endRun(RunEnd how, std::size_t dealsLeft = 0);
+    void lockInputs(bool locked);
     void tell(const LedgerEntry& entry);
     Text now() const;
     void showStatus(const Text& text) { controls_.statusLabel.setText(text); }
@@ -101,20 +112,20 @@ private:
 
     RunControls controls_;
     SiteConfig sites_;
+    std::optional<RunInputs> inputs_;
     int ratingCountdown_ = 0;
-    bool passRunning_ = false;
-    bool interrupted_ = false;
-    // Counts Start and Stop presses: a pass ends early when it changes.
-    unsigned runNumber_ = 0;
+    bool inTick_ = false;
 
     // The list request of this cycle: read once, and only when it loaded.
     bool listPending_ = false;
     bool holdingForList_ = false;
-    DateTime listRequestedAt_{};
+    bool holdingForRatings_ = false;
+    Instant listRequestedAt_{};
     int failedLoadsInARow_ = 0;
+    bool ratingTimedOutThisCycle_ = false;
 
+    std::optional<RatingPass> pass_;
+    SubmissionBrowsers submissions_;
     RunLedger ledger_;
-    DateTime runStartedAt_{};
-    // The deal each rating browser was last sent, until its load ends.
-    std::map<Text, Text> submissionOf_;
+    Instant runStartedAt_{};
 };

@@ -2,7 +2,17 @@
 
 #include "rating/rating_pass.h"
 
-ListReview RunLedger::review(const std::vector<PendingDeal>& rows)
+namespace {
+
+bool sendable(const PendingDeal& row)
+{
+    const bool linksAgree = row.chatUin.empty() || row.chatUin == row.counterpartUin;
+    return isSafeNumber(row.dealId) && isSafeNumber(row.counterpartUin) && linksAgree;
+}
+
+} // namespace
+
+ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
 {
     std::map<Text, const PendingDeal*> listed;
     for (const PendingDeal& row : rows)
@@ -12,13 +22,21 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows)
     ListReview review;
     for (const Text& id : order_) {
         LedgerEntry& entry = entries_.at(id);
+        if (entry.loading)
+            continue; // judged when its load ends
         const bool stillListed = listed.count(id) > 0;
-        if (entry.outcome == RatingOutcome::Sent || entry.outcome == RatingOutcome::Unknown) {
-            entry.outcome = stillListed ? RatingOutcome::Refused : RatingOutcome::Taken;
-            if (stillListed)
+        if (entry.outcome == RatingOutcome::Sent) {
+            if (entry.answeredAt > listRequestedAt)
+                continue; // the list was asked for before the answer came
+            if (stillListed) {
+                entry.outcome = RatingOutcome::Refused;
                 everRefused_.insert(id);
-            (stillListed ? review.refused : review.taken).push_back(entry);
-        } else if (!stillListed && entry.outcome != RatingOutcome::Taken) {
+                review.refused.push_back(entry);
+            } else if (wholeList) {
+                entry.outcome = RatingOutcome::Taken;
+                review.taken.push_back(entry);
+            }
+        } else if (!stillListed && wholeList && entry.outcome != RatingOutcome::Taken) {
             // Refused or undelivered before, and gone now: taken after all.
             entry.outcome = RatingOutcome::Taken;
             review.taken.push_back(entry);
@@ -27,16 +45,14 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows)
 
     bool anythingLeft = false;
     for (const auto& [id, row] : listed) {
-        const bool unsafe = !isSafeNumber(id) || !isSafeNumber(row->counterpartUin);
-        if (!unsafe && maySend(id)) {
+        if (sendable(*row) && maySend(id)) {
             anythingLeft = true;
             break;
         }
     }
     if (!anythingLeft) {
-        for (const PendingDeal& row : rows)
-            if (!row.dealId.empty())
-                review.leftUnrated.push_back(row);
+        for (const auto& [id, row] : listed)
+            review.leftUnrated.push_back(*row);
     }
     return review;
 }
@@ -44,7 +60,11 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows)
 bool RunLedger::maySend(const Text& dealId) const
 {
     const auto it = entries_.find(dealId);
-    return it == entries_.end() || it->second.sendCount < kMaxSends;
+    if (it == entries_.end())
+        return true;
+    const LedgerEntry& entry = it->second;
+    return !entry.loading && entry.outcome != RatingOutcome::Sent && entry.outcome != RatingOutcome::Taken &&
+           entry.sendCount < kMaxSends;
 }
 
 void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer)
@@ -52,18 +72,32 @@ void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool
     auto [it, inserted] = entries_.try_emplace(deal.dealId, LedgerEntry{});
     if (inserted)
         order_.push_back(deal.dealId);
-    it->second.deal = deal;
-    it->second.ratingText = ratingText;
-    it->second.buyer = buyer;
-    ++it->second.sendCount;
-    it->second.outcome = RatingOutcome::Sent;
+    LedgerEntry& entry = it->second;
+    entry.deal = deal;
+    entry.ratingText = ratingText;
+    entry.buyer = buyer;
+    ++entry.sendCount;
+    entry.outcome = RatingOutcome::Sent;
+    entry.loading = true;
+    entry.timedOut = false;
 }
 
-void RunLedger::recordNotDelivered(const Text& dealId)
+void RunLedger::recordAnswered(const Text& dealId, Instant at)
 {
     const auto it = entries_.find(dealId);
     if (it == entries_.end())
         return;
+    it->second.loading = false;
+    it->second.answeredAt = at;
+}
+
+void RunLedger::recordNotDelivered(const Text& dealId, bool timedOut)
+{
+    const auto it = entries_.find(dealId);
+    if (it == entries_.end())
+        return;
+    it->second.loading = false;
+    it->second.timedOut = timedOut;
     it->second.outcome = RatingOutcome::NotDelivered;
     ++notDeliveredCount_;
 }
@@ -75,6 +109,7 @@ std::vector<LedgerEntry> RunLedger::closeRun()
         LedgerEntry& entry = entries_.at(id);
         if (entry.outcome == RatingOutcome::Sent) {
             entry.outcome = RatingOutcome::Unknown;
+            entry.loading = false;
             open.push_back(entry);
         }
     }

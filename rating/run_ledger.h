@@ -1,18 +1,22 @@
 #pragma once
-// What a run did with each deal, told apart by the fresh list pages: a deal
-// that was sent and no longer appears was taken; one still listed after it
-// was delivered was refused. A deal is sent at most twice in a run, and a
-// list that holds nothing else the run may still send ends the run.
+// What a run did with each deal, told apart by the fresh list pages, and
+// only on evidence: a request still loading is judged when its load ends,
+// never by a list; a delivered deal still listed on a list requested after
+// its answer was refused; one gone from a list that holds every pending deal
+// (a list of one page) was taken, and gone from one page of several, it
+// waits. A deal is sent at most twice in a run, and a list that holds
+// nothing else the run may still send ends the run.
 
 #include <map>
 #include <set>
 #include <vector>
 
+#include "platform/clock.h"
 #include "rating/pending_deals.h"
 #include "text/text.h"
 
 enum class RatingOutcome {
-    Sent,         // handed to the marketplace, answer not known yet
+    Sent,         // handed to the marketplace, the list's word not known yet
     Taken,        // gone from the next fresh list
     Refused,      // still listed on the next fresh list after delivery
     NotDelivered, // the request failed (network, HTTP error status)
@@ -25,6 +29,9 @@ struct LedgerEntry {
     bool buyer = false; // the user rated as the buyer
     int sendCount = 0;
     RatingOutcome outcome = RatingOutcome::Sent;
+    bool loading = false;  // the latest request has not answered yet
+    bool timedOut = false; // NotDelivered: the request did not answer in time
+    Instant answeredAt{};  // when the latest request answered
 };
 
 struct RunTotals {
@@ -39,7 +46,8 @@ struct ListReview {
     std::vector<LedgerEntry> taken;   // outcome settled as taken
     std::vector<LedgerEntry> refused; // listed again after delivery
     // Every deal of the list is one this run will not send: sent twice
-    // already, or unsafe to send. Empty when anything is left to send.
+    // already, or unsafe to send; each deal once. Empty when anything is
+    // left to send.
     std::vector<PendingDeal> leftUnrated;
 };
 
@@ -50,11 +58,14 @@ public:
     void clear() { *this = RunLedger{}; }
 
     // Settles the outcome of every submission the list can tell about.
-    ListReview review(const std::vector<PendingDeal>& rows);
+    // `wholeList`: the list holds every pending deal of the role; it was
+    // requested at `listRequestedAt`.
+    ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt);
 
     bool maySend(const Text& dealId) const;
     void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer);
-    void recordNotDelivered(const Text& dealId);
+    void recordAnswered(const Text& dealId, Instant at);
+    void recordNotDelivered(const Text& dealId, bool timedOut);
     // Deals still waiting for the list's word become unknown.
     std::vector<LedgerEntry> closeRun();
 

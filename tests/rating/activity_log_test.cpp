@@ -33,6 +33,7 @@ TEST(activity_log, now_text_comes_from_the_clock)
 {
     struct FixedClock final : Clock {
         DateTime now() const override { return DateTime{std::chrono::seconds(1'700'000'000)}; }
+        Instant monotonicNow() const override { return {}; }
     } clock;
     EXPECT_EQ(nowText(clock), dateTimeText(clock.now()));
 }

@@ -14,15 +14,23 @@
 
 struct SteppingClock final : Clock {
     DateTime now() const override { return at; }
-    void advance(int seconds) { at += std::chrono::seconds(seconds); }
+    Instant monotonicNow() const override { return monotonic; }
+    void advance(int seconds)
+    {
+        at += std::chrono::seconds(seconds);
+        monotonic += std::chrono::seconds(seconds);
+    }
+    // The system clock set back (or on): durations must not notice.
+    void setWallClock(DateTime when) { at = when; }
     DateTime at{std::chrono::seconds(1'700'000'000)};
+    Instant monotonic{std::chrono::hours(1000)};
 };
 
 struct MemoryRunWindow {
     RunControls controls(std::function<Browser&(const Text& name)> browserNamed)
     {
         return RunControls{startButton, stopButton, qqBox, ratingTextBox, buyerBox, intervalBox, timer, status,
-                           logBox, messages, delay, clock, std::move(browserNamed)};
+                           logBox, messages, clock, std::move(browserNamed)};
     }
     // Keeps the run's ends and its page dump here.
     void watch(RatingRun& run)
@@ -38,7 +46,6 @@ struct MemoryRunWindow {
     MemoryTimer timer;
     MemoryLabel status;
     MemoryMessageBox messages;
-    MemoryDelay delay;
     SteppingClock clock;
     std::map<Text, MemoryBrowser> browsers;
     std::vector<RunEnd> ends;

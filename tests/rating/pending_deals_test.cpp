@@ -130,3 +130,16 @@ TEST(parse_deal_list_region, lists_exactly_the_deals_of_the_region)
         }
     }
 }
+
+TEST(parse_pending_deals, numbers_come_only_from_the_links_of_the_row)
+{
+    // The seller's title stands first in the row; as text it is written with
+    // "<" escaped, so it can hold the rest of a link but never its start.
+    const std::string forged = sites.shopBase + "/cgi-bin/user_info?uin=99999\" target=_blank " + sites.chatBase +
+                               "/pa?p=1:99999:17 &lt;A href=\"" + sites.shopBase + "/cgi-bin/user_info?uin=88888\" target=_blank";
+    const auto rows = parsePendingDeals(listPageHtml(sites, {{forged, "1001", "20001"}}), sites);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].counterpartUin, "20001");
+    EXPECT_EQ(rows[1].chatUin, "20001");
+    EXPECT_EQ(rows[1].dealId, "1001");
+}

@@ -61,6 +61,10 @@ TEST(rating_history, outcomes_have_their_own_words)
         const std::string record = historyRecord(event("t", outcome));
         EXPECT_EQ(record.substr(record.size() - std::string(word).size() - 2), std::string(word) + "\r\n");
     }
+    RatingEvent timedOut = event("t", RatingOutcome::NotDelivered);
+    timedOut.entry.timedOut = true;
+    const std::string record = historyRecord(timedOut);
+    EXPECT_EQ(record.substr(record.size() - std::string("未送达（超时）\r\n").size()), "未送达（超时）\r\n");
 }
 
 TEST(rating_history, two_writers_at_once_never_interleave_their_records)

@@ -9,22 +9,17 @@ namespace {
 const SiteConfig sites{"http://acc.test", "http://shop.test", "http://chat.test"};
 const RatingInputs inputs{"Good", "Q", false};
 
-PendingDeal deal(std::string id) { return {"t" + id, id, "9" + id}; }
-PendingDeal head() { return {"", "", ""}; }
+PendingDeal deal(std::string id) { return {"t" + id, id, "9" + id, ""}; }
+PendingDeal head() { return {"", "", "", ""}; }
 
-struct Walk {
-    std::vector<RowOutcome> outcomes;
-    bool complete = false;
-};
+using Kind = PlannedRow::Kind;
 
-Walk walk(std::vector<PendingDeal> rows)
+std::vector<Kind> kinds(const PassPlan& plan)
 {
-    RatingPass pass(std::move(rows), sites);
-    Walk w;
-    while (!pass.finished())
-        w.outcomes.push_back(pass.visitNext(inputs));
-    w.complete = pass.runComplete();
-    return w;
+    std::vector<Kind> out;
+    for (const PlannedRow& row : plan.rows)
+        out.push_back(row.kind);
+    return out;
 }
 
 } // namespace
@@ -36,82 +31,73 @@ TEST(browser_for_row, rows_share_browsers_only_beyond_ten)
         EXPECT_EQ(browserForRow(row), G("网页浏览框") + std::to_string(expected[row - 1])) << "row " << row;
 }
 
-TEST(rating_pass, a_second_row_without_deal_ends_the_run_before_later_rows)
+TEST(rating_pass, every_deal_row_is_planned_even_after_a_second_row_without_deal)
 {
-    const Walk w = walk({head(), deal("101"), deal("102"), head(), deal("103")});
-    ASSERT_EQ(w.outcomes.size(), 4u);
-    EXPECT_FALSE(w.outcomes[0].submission);
-    EXPECT_EQ(w.outcomes[1].submission->browser, G("网页浏览框11"));
-    EXPECT_EQ(w.outcomes[2].submission->browser, G("网页浏览框10"));
-    EXPECT_TRUE(w.outcomes[3].runComplete);
-    EXPECT_TRUE(w.complete);
+    const PassPlan plan = planPass({head(), deal("101"), deal("102"), head(), deal("103")}, sites, inputs);
+    EXPECT_EQ(kinds(plan), (std::vector<Kind>{Kind::NoDeal, Kind::Send, Kind::Send, Kind::NoDeal, Kind::Send}));
+    EXPECT_EQ(plan.dealRows, 3u);
+    EXPECT_EQ(plan.rows[1].url, buildRatingUrl(sites, "101", "9101", inputs));
+    EXPECT_EQ(plan.rows[1].buyerUin, "9101");
+    EXPECT_EQ(plan.rows[4].row, 5);
 }
 
-TEST(rating_pass, a_page_of_deals_sends_every_row_and_goes_on)
+TEST(rating_pass, a_deal_listed_twice_is_planned_once)
 {
-    std::vector<PendingDeal> rows{head()};
-    for (int i = 1; i <= 12; ++i)
-        rows.push_back(deal(std::to_string(i)));
-    const Walk w = walk(rows);
-    ASSERT_EQ(w.outcomes.size(), 13u);
-    EXPECT_FALSE(w.complete);
-    EXPECT_EQ(w.outcomes[10].submission->browser, G("网页浏览框9"));
-    EXPECT_EQ(w.outcomes[11].submission->browser, G("网页浏览框4"));
-    EXPECT_EQ(w.outcomes[12].submission->browser, G("网页浏览框4"));
-    EXPECT_EQ(w.outcomes[1].submission->url, buildRatingUrl(sites, "1", "91", inputs));
-    EXPECT_EQ(w.outcomes[1].submission->buyerUin, "91");
+    const PassPlan plan = planPass({head(), deal("1"), deal("2"), deal("1")}, sites, inputs);
+    EXPECT_EQ(kinds(plan), (std::vector<Kind>{Kind::NoDeal, Kind::Send, Kind::Send, Kind::Duplicate}));
+    EXPECT_EQ(plan.dealRows, 3u);
+    EXPECT_EQ(plan.distinctDeals, 2u);
 }
 
-TEST(rating_pass, a_single_segment_page_is_read_then_complete)
+TEST(rating_pass, pages_without_deal_rows_plan_nothing_to_send)
 {
-    const Walk sent = walk({deal("104")});
-    ASSERT_EQ(sent.outcomes.size(), 1u);
-    EXPECT_TRUE(sent.outcomes[0].submission);
-    EXPECT_TRUE(sent.complete);
-
-    const Walk login = walk({head()});
-    ASSERT_EQ(login.outcomes.size(), 1u);
-    EXPECT_TRUE(login.complete);
+    for (const auto& rows : {std::vector<PendingDeal>{}, std::vector<PendingDeal>{head()},
+                             std::vector<PendingDeal>{head(), head()}}) {
+        const PassPlan plan = planPass(rows, sites, inputs);
+        EXPECT_EQ(plan.dealRows, 0u);
+        EXPECT_EQ(plan.rows.size(), rows.size());
+    }
 }
 
-TEST(rating_pass, an_empty_page_sends_nothing_and_does_not_end_the_run)
+TEST(rating_pass, the_buyer_role_sends_the_users_own_number)
 {
-    const Walk w = walk({});
-    EXPECT_TRUE(w.outcomes.empty());
-    EXPECT_FALSE(w.complete);
+    const PassPlan plan = planPass({head(), deal("1")}, sites, {"Good", "Q", true});
+    EXPECT_EQ(plan.rows[1].buyerUin, "Q");
+    EXPECT_NE(plan.rows[1].url.find("nOperaterRole=0"), Text::npos);
 }
 
-TEST(rating_pass, inputs_are_taken_per_row)
-{
-    RatingPass pass({head(), deal("1"), deal("2")}, sites);
-    pass.visitNext(inputs);
-    const RowOutcome seller = pass.visitNext({"Good", "Q", false});
-    const RowOutcome buyer = pass.visitNext({"Good", "Q", true});
-    EXPECT_EQ(seller.submission->buyerUin, "91");
-    EXPECT_EQ(buyer.submission->buyerUin, "Q");
-    EXPECT_NE(buyer.submission->url.find("nOperaterRole=0"), Text::npos);
-}
-
-TEST(rating_pass, numbers_that_are_not_digits_and_dashes_are_skipped_not_sent)
+TEST(rating_pass, numbers_that_are_not_digits_and_dashes_or_links_that_disagree_are_skipped)
 {
     const struct {
         const char* dealId;
         const char* counterpart;
+        const char* chat;
         bool sent;
     } cases[] = {
-        {"1002-2", "10001", true},
-        {"700001&level0=1&x=", "10001", false},
-        {"7000 01", "10001", false},
-        {"700001#", "10001", false},
-        {"700001", "", false},
-        {"700001", "10001&uin=2", false},
+        {"1002-2", "10001", "", true},
+        {"1002", "10001", "10001", true},
+        {"1002", "10001", "99999", false}, // the user link and the chat link name two people
+        {"700001&level0=1&x=", "10001", "", false},
+        {"7000 01", "10001", "", false},
+        {"700001#", "10001", "", false},
+        {"700001", "", "", false},
+        {"700001", "10001&uin=2", "", false},
     };
     for (const auto& c : cases) {
-        RatingPass pass({head(), {"t", c.dealId, c.counterpart}}, sites);
-        pass.visitNext(inputs);
-        const RowOutcome row = pass.visitNext(inputs);
-        EXPECT_EQ(row.submission.has_value(), c.sent) << c.dealId << " / " << c.counterpart;
-        EXPECT_EQ(row.skipped, !c.sent) << c.dealId << " / " << c.counterpart;
-        EXPECT_FALSE(pass.runComplete()); // a skipped row is no empty row
+        const PassPlan plan = planPass({head(), {"t", c.dealId, c.counterpart, c.chat}}, sites, inputs);
+        EXPECT_EQ(plan.rows[1].kind, c.sent ? Kind::Send : Kind::Unsafe) << c.dealId << " / " << c.counterpart;
+        EXPECT_EQ(plan.rows[1].url.empty(), !c.sent);
     }
+}
+
+TEST(rating_pass, the_walk_visits_the_plan_in_order)
+{
+    RatingPass pass(planPass({head(), deal("1"), deal("2")}, sites, inputs));
+    std::vector<int> visited;
+    while (!pass.finished()) {
+        visited.push_back(pass.current().row);
+        pass.advance();
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(pass.visited(), 3u);
 }

@@ -26,6 +26,7 @@ public:
                    "<DIV><A href=\"" + s.accountBase + "/cgi-bin/rate?sDealID=",
                    "<div><a HREF=\"" + s.accountBase + "/CGI-BIN/rate?sdealid=", G("\">评价"),
                    s.shopBase + "/cgi-bin/user_info?uin=", "\" target=_blank", s.chatBase + "/pa?p=1:", ":17",
+                   "<A href=\"" + s.shopBase + "/cgi-bin/user_info?uin=", "<a HREF=\"" + s.chatBase + "/pa?p=1:",
                    "<DIV class=sideT>", "<DIV id=footV3 class=m950>", "<SCRIPT>PageInfo(\"eval_list\",1,", ");",
                    "</A>", "</a>", "12345", " ", "\r\n", "\t", std::string(1, '\0'),
                    // double-byte characters whose trail byte is an ASCII letter or "<"
@@ -59,6 +60,7 @@ void expectSameRows(const std::vector<PendingDeal>& fast, const std::vector<Pend
         EXPECT_EQ(fast[i].title, before[i].title) << "row " << i + 1 << " of " << page;
         EXPECT_EQ(fast[i].dealId, before[i].dealId) << "row " << i + 1 << " of " << page;
         EXPECT_EQ(fast[i].counterpartUin, before[i].counterpartUin) << "row " << i + 1 << " of " << page;
+        EXPECT_EQ(fast[i].chatUin, before[i].chatUin) << "row " << i + 1 << " of " << page;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/encoding.h"
 #include "rating/list_page.h"
 #include "rating/list_windows.h"
 #include "rating/memory_run_window.h"
@@ -27,10 +28,11 @@ struct Market {
     State listAnswer = State::Loaded;    // Loading: the list never arrives
     std::map<std::string, int> ratingsOf;
     int listRequests = 0;
+    std::string pages = "1"; // list pages the site says it has
 
     Text html(const SiteConfig& sites) const
     {
-        return listPageHtml(sites, withHead(), std::to_string(pending.size()));
+        return listPageHtml(sites, withHead(), std::to_string(pending.size()), pages);
     }
     std::vector<ListRow> withHead() const { return pending; }
 
@@ -113,7 +115,7 @@ TEST_F(TruthFixture, a_list_still_loading_holds_the_countdown_and_is_rated_once_
 
     showList(); // the page arrives
     listBrowser().status = {State::Loaded, {}};
-    tick();
+    tick(2);
     EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}}));
     EXPECT_EQ(run.ratingCountdown(), 2);
     tick(2); // 1, then 0: the next list
@@ -157,8 +159,8 @@ TEST_F(TruthFixture, a_good_list_between_failures_starts_the_count_again)
     market.listAnswer = State::Failed;
     run.onStartClicked();
     tick(10 + 9);                        // two failures
-    market.listAnswer = State::Loaded;   // one good page
-    tick(10);
+    market.listAnswer = State::Loaded;   // one good page, its pass of two rows
+    tick(11);
     market.listAnswer = State::Failed;   // two more failures
     tick(20);
     EXPECT_EQ(market.listRequests, 5);
@@ -182,7 +184,7 @@ TEST_F(TruthFixture, a_rating_refused_once_is_sent_again_and_then_taken)
     market.pending = twoDeals;
     market.refused = {"1002"};
     run.onStartClicked();
-    tick(8);
+    tick(9);
     market.refused.clear();
     tick(10);
     EXPECT_TRUE(logHas("未被接受：乙 单号:1002"));
@@ -219,7 +221,7 @@ TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time)
     tick(8 + 10); // sent twice
     for (int i = 0; i < 3; ++i) {
         market.pending.push_back({"新", std::to_string(2001 + i), "31"});
-        tick(10);
+        tick(11);
     }
     EXPECT_EQ(market.ratingsOf["1001"], 2);
     EXPECT_TRUE(logHas("不再提交：甲 单号:1001"));
@@ -232,7 +234,7 @@ TEST_F(TruthFixture, ratings_that_fail_are_logged_as_not_delivered_and_retried_o
     market.pending = twoDeals;
     market.ratingAnswer = State::Failed;
     run.onStartClicked();
-    tick(8);
+    tick(9); // a failure is seen on the tick after the request
     EXPECT_TRUE(logHas("评价：甲 单号:1001"));
     EXPECT_TRUE(logHas("未送达：甲 单号:1001（HTTP 500）"));
     runToTheEnd();
@@ -243,30 +245,143 @@ TEST_F(TruthFixture, ratings_that_fail_are_logged_as_not_delivered_and_retried_o
     EXPECT_FALSE(logHas("未被接受："));
 }
 
-TEST_F(TruthFixture, a_rating_still_loading_after_its_wait_is_judged_by_the_next_list)
+TEST_F(TruthFixture, a_rating_still_loading_is_judged_by_its_load_never_by_a_list)
 {
     market.pending = twoDeals;
     run.onStartClicked();
-    // The marketplace answers slowly: the first rating is still on its way
-    // when the pass moves on, and fails later.
+    // The marketplace takes the rating but answers slowly; the answer comes
+    // after the countdown has run out.
     browserNamed(G("网页浏览框11"));
     auto& slow = browsers[G("网页浏览框11")];
     slow.onNavigate = [&](const Text& url) {
         market.rate(url);
         return LoadStatus{State::Loading, {}};
     };
-    tick(8);
+    tick(9 + 2);
+    EXPECT_EQ(status.text(), G("正在等待评价请求完成..."));
+    EXPECT_EQ(market.listRequests, 1); // the next list waits for the answer
+    tick(5);
+    EXPECT_EQ(market.listRequests, 1);
+    slow.status = {State::Loaded, {}};
+    tick();
+    EXPECT_EQ(market.listRequests, 2);
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_FALSE(logHas("未被接受：")) << gbkToUtf8(logBox.text());
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}}));
+}
+
+TEST_F(TruthFixture, a_rating_that_fails_late_is_logged_when_its_load_ends)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    browserNamed(G("网页浏览框11"));
+    auto& slow = browsers[G("网页浏览框11")];
+    slow.onNavigate = [&](const Text&) { return LoadStatus{State::Loading, {}}; };
+    tick(9);
     EXPECT_FALSE(logHas("未送达"));
     slow.status = {State::Failed, "net::ERR_CONNECTION_RESET"};
-    tick(10);
+    tick();
     EXPECT_TRUE(logHas("未送达：甲 单号:1001（net::ERR_CONNECTION_RESET）"));
+}
+
+TEST_F(TruthFixture, a_hung_rating_is_stopped_after_its_bound_and_recorded_as_timed_out)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    browserNamed(G("网页浏览框11"));
+    auto& hung = browsers[G("网页浏览框11")];
+    hung.onNavigate = [&](const Text&) { return LoadStatus{State::Loading, {}}; };
+    tick(9 + 2);
+    EXPECT_EQ(market.listRequests, 1);
+    tick(30 - 3 - 1);
+    EXPECT_EQ(hung.stops, 0);
+    tick();
+    EXPECT_EQ(hung.stops, 1);
+    EXPECT_TRUE(logHas("未送达：甲 单号:1001（超时）"));
+    EXPECT_EQ(events[2], (std::pair<Text, RatingOutcome>{"1001", RatingOutcome::NotDelivered}));
+    tick();
+    EXPECT_EQ(market.listRequests, 2); // the list once the hung request is gone
+}
+
+TEST_F(TruthFixture, a_list_that_fails_after_a_hung_rating_says_so)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    browserNamed(G("网页浏览框11"));
+    browsers[G("网页浏览框11")].onNavigate = [&](const Text&) { return LoadStatus{State::Loading, {}}; };
+    tick(9);
+    market.listAnswer = State::Failed;
+    tick(2 + 30 + 10);
+    EXPECT_TRUE(logHas("没有取得评价列表（HTTP 502；此前有评价请求超时未答），下一轮再试"));
+}
+
+TEST_F(TruthFixture, a_browser_still_loading_is_never_given_another_deal)
+{
+    // Thirteen deals: rows 12 and 13 would share 网页浏览框4 with row 9.
+    for (int i = 1; i <= 13; ++i)
+        market.pending.push_back({"t", std::to_string(5000 + i), "3" + std::to_string(i)});
+    run.onStartClicked();
+    browserNamed(G("网页浏览框4"));
+    auto& shared = browsers[G("网页浏览框4")];
+    shared.onNavigate = [&](const Text& url) {
+        market.rate(url);
+        return LoadStatus{State::Loading, {}};
+    };
+    tick(8 + 12);
+    EXPECT_EQ(shared.addresses.size(), 1u); // row 9 only: it is still loading
+    std::size_t sent = 0;
+    for (const auto& [deal, count] : market.ratingsOf)
+        sent += static_cast<std::size_t>(count);
+    EXPECT_EQ(sent, 13u); // the rest went through free browsers
+    EXPECT_EQ(shared.stops, 0);
+}
+
+TEST_F(TruthFixture, a_deal_listed_twice_is_sent_once_and_counted_once)
+{
+    market.pending = {{"甲", "1001", "21"}, {"甲", "1001", "21"}, {"乙", "1002", "22"}};
+    market.refused = {"1001"};
+    run.onStartClicked();
+    tick(8 + 2);
+    EXPECT_EQ(market.ratingsOf["1001"], 1);
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf["1001"], 2);
+    EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
+    EXPECT_TRUE(logHas("以下交易未能评价：单号:1001\r\n"));
+}
+
+TEST_F(TruthFixture, a_deal_missing_from_one_page_of_several_is_not_called_taken)
+{
+    market.pending = twoDeals;
+    market.pages = "2";
+    run.onStartClicked();
+    tick(9);
+    market.pending.clear(); // gone from the first page: it may be on the second
+    market.pending.push_back({"丙", "1003", "23"});
+    tick(10);
+    for (const auto& [deal, outcome] : events)
+        EXPECT_NE(outcome, RatingOutcome::Taken) << deal;
+    run.onStopClicked();
+    EXPECT_EQ(events.back().second, RatingOutcome::Unknown);
+    EXPECT_TRUE(logHas("被接受0笔"));
+}
+
+TEST_F(TruthFixture, a_title_that_carries_a_user_link_does_not_choose_the_counterpart)
+{
+    market.pending = {{"好货 " + sites.shopBase + "/cgi-bin/user_info?uin=99999\" target=_blank", "1001", "21"}};
+    run.onStartClicked();
+    tick(8);
+    ASSERT_EQ(market.ratingsOf["1001"], 1);
+    const Text sent = browsers[G("网页浏览框11")].addresses.at(0);
+    EXPECT_NE(findText(sent, "nBuyerUin=21&"), -1) << sent;
+    EXPECT_EQ(findText(sent, "99999"), -1) << sent;
 }
 
 TEST_F(TruthFixture, unsafe_rows_are_skipped_and_a_list_of_nothing_else_ends_the_run)
 {
     market.pending = {{"甲", "1001", "21"}, {"坏", "700001&level0=1&x=", "22"}};
     run.onStartClicked();
-    tick(8);
+    tick(9);
     EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}}));
     EXPECT_TRUE(logHas("跳过：坏 单号:700001&level0=1&x="));
     for (const auto& [name, browser] : browsers)
@@ -277,12 +392,13 @@ TEST_F(TruthFixture, unsafe_rows_are_skipped_and_a_list_of_nothing_else_ends_the
     EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
 }
 
-TEST_F(TruthFixture, a_delay_cut_short_ends_the_pass_and_the_run_at_once)
+TEST_F(TruthFixture, quitting_mid_pass_ends_the_pass_and_the_run_at_once)
 {
     market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
     run.onStartClicked();
-    delay.cutShort = true; // the program began to quit during the first wait
     tick(8);
+    run.interrupt(); // the window closed, or a signal came
+    tick(5);
     EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}}));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Interrupted});
     EXPECT_EQ(timer.period(), 0);
@@ -294,12 +410,12 @@ TEST_F(TruthFixture, stop_closes_the_books_with_unknown_outcomes_and_a_summary)
 {
     market.pending = twoDeals;
     run.onStartClicked();
-    tick(8);
+    tick(9);
     run.onStopClicked();
     EXPECT_EQ(events.size(), 4u);
     EXPECT_EQ(events[2].second, RatingOutcome::Unknown);
     EXPECT_EQ(events[3].second, RatingOutcome::Unknown);
-    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时8秒"));
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时9秒"));
     run.onStopClicked(); // idle: nothing more
     EXPECT_EQ(ends.size(), 1u);
 }

@@ -176,6 +176,7 @@ struct Markers {
     Text counterpartRight = "\" target=_blank";
     Text chatCounterpartLeft;
     Text chatCounterpartRight = ":17";
+    Text chatLinkLeft;
     Text regionLeft = "<DIV class=sideT>";
     Text regionRight = "<DIV id=footV3 class=m950>";
     Text pageCountLeft = "<SCRIPT>PageInfo(\"eval_list\",1,";
@@ -183,8 +184,9 @@ struct Markers {
 
     explicit Markers(const SiteConfig& sites)
         : dealIdLeft(concatText("<DIV><A href=\"", sites.accountBase, "/cgi-bin/rate?sDealID=")),
-          counterpartLeft(concatText(sites.shopBase, "/cgi-bin/user_info?uin=")),
-          chatCounterpartLeft(concatText(sites.chatBase, "/pa?p=1:"))
+          counterpartLeft(concatText("<A href=\"", sites.shopBase, "/cgi-bin/user_info?uin=")),
+          chatCounterpartLeft(concatText(sites.chatBase, "/pa?p=1:")),
+          chatLinkLeft(concatText("<A href=\"", sites.chatBase, "/pa?p=1:"))
     {
     }
 };
@@ -200,6 +202,13 @@ std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& s
         deal.title = replaceText(squeezeText(textBetween(segment, m.titleLeft, m.titleRight)), "</A>", {}, 1, 1);
         deal.dealId = squeezeText(textBetween(segment, m.dealIdLeft, m.dealIdRight));
         deal.counterpartUin = textBetween(segment, m.counterpartLeft, m.counterpartRight);
+        const long long left = findText(segment, m.chatLinkLeft, 1, true);
+        if (left > 0) {
+            const long long from = left + static_cast<long long>(m.chatLinkLeft.size());
+            const long long right = findText(segment, m.chatCounterpartRight, from, true);
+            if (right > 0)
+                deal.chatUin = replaceText(middleText(segment, left, right - left), m.chatLinkLeft, {}, 1, 1);
+        }
         rows.push_back(std::move(deal));
     }
     return rows;

@@ -1,0 +1,69 @@
+#include "submission_browsers.h"
+
+#include <algorithm>
+
+#include "platform/encoding.h"
+#include "text/text_services.h"
+
+namespace {
+
+constexpr int kFirstRatingBrowser = 3;
+constexpr int kLastRatingBrowser = 12;
+
+} // namespace
+
+std::optional<Text> SubmissionBrowsers::freeBrowser(const Text& preferred) const
+{
+    if (!loading_.contains(preferred))
+        return preferred;
+    for (int number = kFirstRatingBrowser; number <= kLastRatingBrowser; ++number) {
+        const Text name = "网页浏览框"_gbk + integerToText(number);
+        if (!loading_.contains(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
+void SubmissionBrowsers::send(const Text& browser, const Text& dealId, const Text& url, Instant now)
+{
+    browserNamed_(browser).navigate(url);
+    loading_[browser] = Loading{dealId, now, nextOrder_++};
+}
+
+std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
+{
+    std::vector<std::pair<unsigned, SubmissionEnd>> ended;
+    for (auto it = loading_.begin(); it != loading_.end();) {
+        Browser& browser = browserNamed_(it->first);
+        LoadStatus status = browser.loadStatus();
+        bool timedOut = false;
+        if (status.state == LoadStatus::State::Loading && now - it->second.since >= answerLimit) {
+            browser.stop(gbk("超时"));
+            timedOut = true;
+        } else if (status.state == LoadStatus::State::Loading) {
+            ++it;
+            continue;
+        }
+        SubmissionEnd end{it->second.dealId, SubmissionEnd::How::Delivered, {}};
+        if (timedOut) {
+            end.how = SubmissionEnd::How::TimedOut;
+        } else if (status.state == LoadStatus::State::Failed) {
+            end.how = SubmissionEnd::How::Failed;
+            end.problem = status.problem;
+        }
+        ended.emplace_back(it->second.order, std::move(end));
+        it = loading_.erase(it);
+    }
+    std::sort(ended.begin(), ended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SubmissionEnd> result;
+    result.reserve(ended.size());
+    for (auto& [order, end] : ended)
+        result.push_back(std::move(end));
+    return result;
+}
+
+bool SubmissionBrowsers::isLoading(const Text& dealId) const
+{
+    return std::any_of(loading_.begin(), loading_.end(),
+                       [&](const auto& entry) { return entry.second.dealId == dealId; });
+}
