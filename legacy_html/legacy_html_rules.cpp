@@ -373,12 +373,20 @@ void appendQuotedValue(Text& out, std::u16string_view value)
     const char quote = hasDouble && !hasSingle ? '\'' : '"';
     out += quote;
     std::size_t from = 0;
+    // "<" and ">" are written as entities: every "<" of the result then
+    // begins real markup, so no value can make a row marker or a link that
+    // the page does not have.
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char16_t c = value[i];
-        if (c != 0xA0 && !(c == u'"' && quotesEscaped))
+        const char* entity = c == 0xA0                       ? "&nbsp;"
+                             : c == u'"' && quotesEscaped ? "&quot;"
+                             : c == u'<'                  ? "&lt;"
+                             : c == u'>'                  ? "&gt;"
+                                                          : nullptr;
+        if (entity == nullptr)
             continue;
         appendGbk(out, value.substr(from, i - from));
-        out += c == 0xA0 ? "&nbsp;" : "&quot;";
+        out += entity;
         from = i + 1;
     }
     appendGbk(out, value.substr(from));

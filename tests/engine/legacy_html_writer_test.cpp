@@ -154,7 +154,9 @@ TEST(legacy_html_writer, quotes_values_only_where_the_legacy_writer_did)
         {"<a href=\"/s?q=a&nbsp;b&amp;c=1\">x</a>", "<A href=\"/s?q=a&nbsp;b&c=1\">x</A>"},
         {"<span style=\"font-family:a\xC2\xA0" "b\">x</span>", "<SPAN style=\"FONT-FAMILY: a&nbsp;b\">x</SPAN>"},
         {"<span width=100%>x</span>", "<SPAN width=\"100%\">x</SPAN>"},
-        {"<span title=\"a<b\" lang=\"a>b\">x</span>", "<SPAN title=\"a<b\" lang=\"a>b\">x</SPAN>"},
+        // "<" and ">" in a value as entities: no value may start a tag
+        {"<span title=\"a<b\" lang=\"a>b\">x</span>", "<SPAN title=\"a&lt;b\" lang=\"a&gt;b\">x</SPAN>"},
+        {"<span title='<TD class=tdSide>'>x</span>", "<SPAN title=\"&lt;TD class=tdSide&gt;\">x</SPAN>"},
         // the quote character
         {"<span title=\"it's\">x</span>", "<SPAN title=\"it's\">x</SPAN>"},
         {"<span title='say \"hi\"'>x</span>", "<SPAN title='say \"hi\"'>x</SPAN>"},
@@ -289,7 +291,7 @@ TEST(legacy_html_writer, writes_an_element_the_document_and_a_frames_document)
                         "<iframe id=\"frame\" srcdoc=\"<p>in frame</p>\"></iframe><pre>a  <b id=\"inpre\"> x  y </b></pre>"
                         "<script id=\"script\">var a = \"<b>  x\";</script>\n</body>\n</html>\n"),
               "");
-    const std::string frame = "<IFRAME id=frame srcdoc=\"<p>in frame</p>\"></IFRAME>";
+    const std::string frame = "<IFRAME id=frame srcdoc=\"&lt;p&gt;in frame&lt;/p&gt;\"></IFRAME>";
     const std::string body = "<BODY leftMargin=0 topMargin=0>\r\n<DIV id=box>\r\n<P>a</P></DIV> " + frame +
                              "\r\n<PRE>a  <B id=inpre> x  y </B></PRE><SCRIPT id=script>var a = \"<b>  x\";</SCRIPT></BODY>";
     const struct {
