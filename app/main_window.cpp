@@ -69,11 +69,20 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
                     [this](const Text& name) -> Browser& { return browserNamed(name); }},
         sites_);
     run_->onRatingEvent = [this](const RatingEvent& event) {
-        if (!history_ || history_->record(event) || historyFailureTold_)
+        if (!history_)
             return;
-        historyFailureTold_ = true;
-        logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
-                                      utf8ToGbk(history_->file().string()), "\r\n"));
+        const AppendOutcome outcome = history_->record(event);
+        // Each kind of trouble is told once: the log is no place for a line
+        // per rating.
+        if (outcome == AppendOutcome::NotWritten && !historyFailureTold_) {
+            historyFailureTold_ = true;
+            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
+                                          utf8ToGbk(history_->file().string()), "\r\n"));
+        } else if (outcome == AppendOutcome::NotSynced && !historySyncFailureTold_) {
+            historySyncFailureTold_ = true;
+            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录已写入，但磁盘报告了错误，断电时可能丢失："),
+                                          utf8ToGbk(history_->file().string()), "\r\n"));
+        }
     };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
@@ -83,6 +92,7 @@ void MainWindow::keepRatingHistory(std::filesystem::path file)
 {
     history_.emplace(std::move(file));
     historyFailureTold_ = false;
+    historySyncFailureTold_ = false;
 }
 
 void MainWindow::openRatingHistory()

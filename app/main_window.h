@@ -88,4 +88,5 @@ private:
     QPointer<ToolPanel> toolPanel_;
     std::optional<RatingHistory> history_;
     bool historyFailureTold_ = false;
+    bool historySyncFailureTold_ = false;
 };
