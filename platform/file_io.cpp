@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
@@ -118,7 +119,45 @@ void syncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
+// A new file beside `target`, named by the target and a random tail, made
+// with O_EXCL and O_NOFOLLOW so that nothing planted under that name (a link
+// above all) is opened instead. Its name goes to `name`; -1 with errno set
+// when none could be made.
+int createTemporaryBeside(const std::filesystem::path& target, std::string& name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tail(kTemporaryTail, 'x');
+        for (char& c : tail)
+            c = kLetters[random() % (sizeof kLetters - 1)];
+        name = target.native() + std::string(kTemporaryMark) + tail;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
+
+FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::string temporary;
+    const int fd = createTemporaryBeside(path, temporary);
+    if (fd < 0)
+        return {failureOf(errno)};
+    FileFailure failure = writeAll(fd, bytes);
+    if (::close(fd) != 0 && failure == FileFailure::None)
+        failure = failureOf(errno);
+    // rename() replaces whatever the name is, a link included, and follows
+    // nothing.
+    if (failure == FileFailure::None && ::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = failureOf(errno);
+    if (failure != FileFailure::None)
+        ::unlink(temporary.c_str());
+    return {failure};
+}
 
 FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -131,8 +170,8 @@ FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view b
     if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
         return {FileFailure::NotWritable};
 
-    std::string temporary = target.native() + std::string(kTemporaryMark) + std::string(kTemporaryTail, 'X');
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
         return {failureOf(errno)};
     FileFailure failure = writeAll(fd, bytes);
