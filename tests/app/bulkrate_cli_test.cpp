@@ -40,9 +40,12 @@ TEST(bulkrate_cli, options_override_the_site_bases)
 
 TEST(bulkrate_cli, usage_errors_exit_with_status_two)
 {
-    const char* bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
-                         "--inspect x --account-base http://a.test/"};
-    for (const char* arguments : bad) {
+    const std::string bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
+                               "--inspect x --account-base http://a.test/",
+                               "--inspect " + sample + " --account-base http://u:p@a.test",
+                               "--inspect " + sample + " --shop-base http://s.test:65536",
+                               "--inspect " + sample + " --chat-base http://c.test:0"};
+    for (const std::string& arguments : bad) {
         const ProgramRun run = runBulkrate(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
