@@ -1,6 +1,7 @@
 // bulkrate: leaves positive ratings in bulk on the marketplace.
 
 #include <QApplication>
+#include <QDialog>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
@@ -110,7 +111,19 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         window.keepRatingHistory(historyFile);
     if (!options.headless) {
         // A signal closes the window as the user would: a run stops first.
-        onQuitSignal(&window, [&window](int) { window.close(); });
+        // A message box waits in an event loop of its own: it is closed too,
+        // and the program quits even if something opens another one.
+        onQuitSignal(&window, [&window](int) {
+            for (int i = 0; i < 16 && QApplication::activeModalWidget() != nullptr; ++i) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            window.close();
+            QApplication::quit();
+        });
         window.show();
         if (!chineseFont)
             QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
