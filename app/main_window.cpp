@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QUrl>
 #include <stdexcept>
 #include <QCheckBox>
@@ -24,6 +23,7 @@
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
+#include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
@@ -101,7 +101,9 @@ void MainWindow::openRatingHistory()
         messages_.show(gbk("还没有评价记录。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(history_->file().string())));
+    if (!openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(history_->file().string()))))
+        messages_.show(concatText(gbk("没有找到打开评价记录的程序（xdg-open）。评价记录："),
+                                  utf8ToGbk(history_->file().string())));
 }
 
 void MainWindow::openToolPanel()
