@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
@@ -91,9 +94,24 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
         return kExitUsage;
     }
-    useBrowserProfileFolder(options.browserData
-                                ? QString::fromStdString(*options.browserData)
-                                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser");
+    const QString browserData = options.browserData
+                                    ? QString::fromStdString(*options.browserData)
+                                    : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+    // One instance per browser profile: two would share the engine's
+    // profile and both rate every deal. The lock is taken before the
+    // profile is made; one left by an instance that died is taken over.
+    QDir().mkpath(browserData);
+    QLockFile profileLock(browserData + QStringLiteral("/bulkrate.lock"));
+    profileLock.setStaleLockTime(0); // only a lock whose process is gone is stale, however old
+    if (!profileLock.tryLock(0) && profileLock.error() == QLockFile::LockFailedError) {
+        const Text told = concatText("另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
+                                     utf8ToGbk(browserData.toStdString()));
+        std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
+        if (!options.headless)
+            QMessageBox::warning(nullptr, QString(), QString::fromStdString(gbkToUtf8(told)));
+        return kExitUsage;
+    }
+    useBrowserProfileFolder(browserData);
 
     SiteConfig sites = configured.sites;
     DemoMarketplace demo;

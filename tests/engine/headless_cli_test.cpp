@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QTcpServer>
 #include <chrono>
 #include <cstring>
@@ -220,4 +221,38 @@ TEST(headless_cli, a_machine_without_a_chinese_font_is_warned_at_start)
 
     const std::string usual = errorsOf(folder, "--demo --headless --qq 10001 --timeout 2");
     EXPECT_EQ(usual.find(warning) != std::string::npos, !hasSimplifiedChineseFont()) << usual;
+}
+
+TEST(headless_cli, a_second_instance_on_the_same_browser_data_is_refused)
+{
+    // Two instances on one engine profile would both rate every deal.
+    TemporaryFolder folder;
+    const auto browser = folder / "browser";
+    std::filesystem::create_directories(browser);
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const std::string arguments = "--headless --qq 10001 --text ok --timeout 3 --account-base " + base +
+                                  " --shop-base " + base + " --chat-base " + base + " --settings " +
+                                  (folder / "sys.ini").string() + " --history " + (folder / "history.csv").string() +
+                                  " --browser-data " + browser.string();
+    {
+        // The first instance, alive: this process holds the lock it takes.
+        QLockFile first(QString::fromStdString((browser / "bulkrate.lock").string()));
+        ASSERT_TRUE(first.tryLock(0));
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramRun second = runBulkrate(arguments);
+        EXPECT_EQ(second.status, 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_TRUE(first.isLocked());
+    }
+    // The lock of an instance that died without letting go is taken over.
+    const pid_t dead = fork();
+    if (dead == 0) {
+        QLockFile lock(QString::fromStdString((browser / "bulkrate.lock").string()));
+        _exit(lock.tryLock(0) ? 0 : 1); // no destructor: the lock file stays
+    }
+    int status = 0;
+    waitpid(dead, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(browser / "bulkrate.lock"));
+    EXPECT_EQ(runBulkrate(arguments).status, 3); // it ran, until its time-out
 }
