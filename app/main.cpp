@@ -35,12 +35,12 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitRuntimeError = 70;
 
 Text notARegularHistoryFile(const std::filesystem::path& file)
 {
     return concatText("评价记录不是普通文件（管道、设备或文件夹），不会写入评价记录："_gbk, utf8ToGbk(file.string()));
 }
-constexpr int kExitRuntimeError = 70;
 
 std::filesystem::path settingsFileOf(const CommandLine& options)
 {
