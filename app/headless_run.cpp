@@ -43,26 +43,6 @@ int exitStatusOf(RunEnd end)
     return kCompleted;
 }
 
-// Titles come from the marketplace: control characters in them (escape
-// sequences, C1 codes) would drive the user's terminal. U+FFFD shows where.
-std::string terminalSafe(const std::string& utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const bool c1 = b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-        if (b < 0x20 || b == 0x7F || c1) {
-            out += "\xEF\xBF\xBD";
-            i += c1 ? 1 : 0;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
 // One terminal line per text: its own line breaks become spaces.
 void printLine(FILE* stream, const Text& text)
 {
@@ -70,7 +50,9 @@ void printLine(FILE* stream, const Text& text)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     line = replaceText(replaceText(line, "\r\n", " "), "\n", " ");
-    const std::string utf8 = terminalSafe(gbkToUtf8(line));
+    // Titles come from the marketplace: control characters in them (escape
+    // sequences, C1 codes) would drive the user's terminal.
+    const std::string utf8 = replaceControlCharacters(gbkToUtf8(line));
     std::fprintf(stream, "%s\n", utf8.c_str());
     std::fflush(stream);
 }

@@ -1,9 +1,14 @@
 // bulkrate: leaves positive ratings in bulk on the marketplace.
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,17 +22,25 @@
 #include "demo/demo_marketplace.h"
 #include "platform_qt/browser_environment.h"
 #include "platform_qt/engine_messages.h"
+#include "platform/append_file.h"
+#include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
 #include "platform_qt/window_font.h"
 #include "text/text_array.h"
+#include "text/text_helpers.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitRuntimeError = 70;
+
+Text notARegularHistoryFile(const std::filesystem::path& file)
+{
+    return concatText("评价记录不是普通文件（管道、设备或文件夹），不会写入评价记录："_gbk, utf8ToGbk(file.string()));
+}
 
 std::filesystem::path settingsFileOf(const CommandLine& options)
 {
@@ -69,9 +82,36 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     const bool chineseFont = hasSimplifiedChineseFont();
     if (!chineseFont)
         std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
-    useBrowserProfileFolder(options.browserData
-                                ? QString::fromStdString(*options.browserData)
-                                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser");
+    // A history that is no regular file (a FIFO, a device) is refused before
+    // anything runs: a run without its history is no run to start headless.
+    const std::filesystem::path historyFile =
+        options.historyFile
+            ? std::filesystem::path(*options.historyFile)
+            : std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()) /
+                  "history.csv";
+    const bool historyUsable = canHoldRecords(historyFile);
+    if (!historyUsable && options.headless) {
+        std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
+        return kExitUsage;
+    }
+    const QString browserData = options.browserData
+                                    ? QString::fromStdString(*options.browserData)
+                                    : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+    // One instance per browser profile: two would share the engine's
+    // profile and both rate every deal. The lock is taken before the
+    // profile is made; one left by an instance that died is taken over.
+    QDir().mkpath(browserData);
+    QLockFile profileLock(browserData + QStringLiteral("/bulkrate.lock"));
+    profileLock.setStaleLockTime(0); // only a lock whose process is gone is stale, however old
+    if (!profileLock.tryLock(0) && profileLock.error() == QLockFile::LockFailedError) {
+        const Text told = concatText("另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
+                                     utf8ToGbk(browserData.toStdString()));
+        std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
+        if (!options.headless)
+            QMessageBox::warning(nullptr, QString(), QString::fromStdString(gbkToUtf8(told)));
+        return kExitUsage;
+    }
+    useBrowserProfileFolder(browserData);
 
     SiteConfig sites = configured.sites;
     DemoMarketplace demo;
@@ -85,17 +125,32 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
                   << demo.userUin() << ")\n";
     }
     MainWindow window(sites, settingsFileOf(options));
-    window.keepRatingHistory(options.historyFile ? std::filesystem::path(*options.historyFile)
-                                                 : std::filesystem::path(QStandardPaths::writableLocation(
-                                                                             QStandardPaths::AppDataLocation)
-                                                                             .toStdString()) /
-                                                       "history.csv");
+    if (historyUsable)
+        window.keepRatingHistory(historyFile);
     if (!options.headless) {
         // A signal closes the window as the user would: a run stops first.
-        onQuitSignal(&window, [&window](int) { window.close(); });
+        // A message box waits in an event loop of its own: it is closed too,
+        // and the program quits even if something opens another one.
+        onQuitSignal(&window, [&window](int) {
+            for (int i = 0; i < 16 && QApplication::activeModalWidget() != nullptr; ++i) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            window.close();
+            QApplication::quit();
+        });
         window.show();
         if (!chineseFont)
             QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
+        if (!historyUsable)
+            QTimer::singleShot(0, &window, [&window, historyFile] {
+                const Text told = notARegularHistoryFile(historyFile);
+                window.logBox().appendText(told + "\r\n");
+                window.messages().show(told);
+            });
         return QApplication::exec();
     }
     HeadlessOptions headless;
@@ -114,6 +169,9 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write should fail (and the history cut back
+    // what it began), not end the program in the middle of a record.
+    std::signal(SIGXFSZ, SIG_IGN);
     const auto startedAt = std::chrono::steady_clock::now();
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QUrl>
 #include <stdexcept>
 #include <QCheckBox>
@@ -25,6 +24,7 @@
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
+#include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
@@ -70,11 +70,20 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
                     [this](const Text& name) -> Browser& { return browserNamed(name); }},
         sites_);
     run_->onRatingEvent = [this](const RatingEvent& event) {
-        if (!history_ || history_->record(event) || historyFailureTold_)
+        if (!history_)
             return;
-        historyFailureTold_ = true;
-        logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
-                                      utf8ToGbk(history_->file().string()), "\r\n"));
+        const AppendOutcome outcome = history_->record(event);
+        // Each kind of trouble is told once: the log is no place for a line
+        // per rating.
+        if (outcome == AppendOutcome::NotWritten && !historyFailureTold_) {
+            historyFailureTold_ = true;
+            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
+                                          utf8ToGbk(history_->file().string()), "\r\n"));
+        } else if (outcome == AppendOutcome::NotSynced && !historySyncFailureTold_) {
+            historySyncFailureTold_ = true;
+            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录已写入，但磁盘报告了错误，断电时可能丢失："),
+                                          utf8ToGbk(history_->file().string()), "\r\n"));
+        }
     };
     run_->onRunningChanged = [this](bool running) { showRunInputsInUse(running); };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
@@ -98,6 +107,7 @@ void MainWindow::keepRatingHistory(std::filesystem::path file)
 {
     history_.emplace(std::move(file));
     historyFailureTold_ = false;
+    historySyncFailureTold_ = false;
 }
 
 void MainWindow::openRatingHistory()
@@ -106,7 +116,9 @@ void MainWindow::openRatingHistory()
         messages_.show(gbk("还没有评价记录。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(history_->file().string())));
+    if (!openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(history_->file().string()))))
+        messages_.show(concatText(gbk("没有找到打开评价记录的程序（xdg-open）。评价记录："),
+                                  utf8ToGbk(history_->file().string())));
 }
 
 void MainWindow::openToolPanel()

@@ -89,4 +89,5 @@ private:
     QPointer<ToolPanel> toolPanel_;
     std::optional<RatingHistory> history_;
     bool historyFailureTold_ = false;
+    bool historySyncFailureTold_ = false;
 };

@@ -51,6 +51,13 @@ std::filesystem::path defaultSettingsFilePath() { return programDirectory() / "s
 
 void loadSettings(SettingsControls& controls)
 {
+    struct Loading {
+        explicit Loading(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Loading() { flag_ = false; }
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+        bool& flag_;
+    } loading(controls.loading);
     removeLeftoverTemporaries(controls.settingsFilePath());
     if (!ProfileStore(controls.settingsFilePath()).readsAsGbk()) {
         controls.messages.show("设置文件不是 GBK 编码（它以 UTF-8 标记开头），其中的设置没有读取，也不会被改写。"_gbk +
@@ -67,6 +74,8 @@ void loadSettings(SettingsControls& controls)
 
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 {
+    if (controls.loading)
+        return;
     const FileWrite written = ProfileStore(controls.settingsFilePath()).write(section(), key, squeezeText(text));
     if (written) {
         controls.writeProblemTold = false;

@@ -19,6 +19,10 @@ struct SettingsControls {
     // A settings file that cannot be written has been reported: the user
     // hears of it once, not at every keystroke, until a write succeeds again.
     bool writeProblemTold = false;
+    // The boxes are being filled from the file: their change handlers check
+    // the values but store nothing, since the file already holds them (and a
+    // read-only file is then not reported at every start).
+    bool loading = false;
 };
 
 inline constexpr double kMinimumInterval = 8;
@@ -29,8 +33,8 @@ inline constexpr double kMaximumInterval = 86400;
 // "sys.ini" in the program's directory.
 std::filesystem::path defaultSettingsFilePath();
 
-// Also clears what an interrupted write left beside the file, and reports a
-// file that is not GBK.
+// Writes nothing. Also clears what an interrupted write left beside the
+// file, and reports a file that is not GBK.
 void loadSettings(SettingsControls& controls);
 // A write that fails is reported (once) and the run goes on with the boxes.
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text);

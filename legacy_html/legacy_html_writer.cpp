@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -58,8 +59,8 @@ struct Level {
     bool inTemplate = false;
     bool blockBefore = false; // a block boundary precedes the next child (rule 7)
     bool pending = false;     // a blank waits for what follows to be written or dropped
-    // Blanks already written (a comment came after them), removed if they
-    // are dropped after all.
+    // Where blanks were written (a comment came after them), to be taken
+    // out if they are dropped after all.
     std::vector<std::size_t> placeholders;
 };
 
@@ -119,6 +120,7 @@ public:
         while (stack_.size() > 1)
             close();
         settle(stack_.back(), stack_.back().block);
+        removeDroppedBlanks();
         return std::move(out_);
     }
 
@@ -130,16 +132,32 @@ private:
     bool settle(Level& level, bool blockFollows)
     {
         if (!level.placeholders.empty()) {
-            if (blockFollows) {
-                for (auto i = level.placeholders.rbegin(); i != level.placeholders.rend(); ++i)
-                    out_.erase(*i, 1);
-            }
+            if (blockFollows)
+                dropped_.insert(dropped_.end(), level.placeholders.begin(), level.placeholders.end());
             level.placeholders.clear();
         }
         if (level.pending && !blockFollows)
             out_ += ' ';
         level.pending = false;
         return !blockFollows;
+    }
+
+    // Takes the dropped blanks out of the output in one pass: erasing each
+    // where it stands would move all that follows it, once per blank.
+    void removeDroppedBlanks()
+    {
+        if (dropped_.empty())
+            return;
+        std::sort(dropped_.begin(), dropped_.end());
+        std::size_t to = dropped_.front();
+        for (std::size_t k = 0; k < dropped_.size(); ++k) {
+            const std::size_t from = dropped_[k] + 1;
+            const std::size_t until = k + 1 < dropped_.size() ? dropped_[k + 1] : out_.size();
+            std::copy(out_.begin() + static_cast<std::ptrdiff_t>(from), out_.begin() + static_cast<std::ptrdiff_t>(until),
+                      out_.begin() + static_cast<std::ptrdiff_t>(to));
+            to += until - from;
+        }
+        out_.resize(to);
     }
 
     bool waiting(const Level& level) const { return level.pending || !level.placeholders.empty(); }
@@ -181,7 +199,14 @@ private:
         appendGbk(out_, level.writtenName);
         out_ += '>';
         started_ = true;
+        --openNamed_[level.name];
         stack_.pop_back();
+    }
+
+    void open(Level level)
+    {
+        ++openNamed_[level.name];
+        stack_.push_back(std::move(level));
     }
 
     void endTag()
@@ -192,7 +217,11 @@ private:
         const View name = markup_.substr(at_ + 2, end - (at_ + 2));
         at_ = end + 1;
         // An end tag without its open element (the markup of a foreign
-        // element taken for HTML, say) is left out.
+        // element taken for HTML, say) is left out, without a walk down the
+        // stack: the count of open elements by name tells.
+        const auto named = openNamed_.find(name);
+        if (named == openNamed_.end() || named->second == 0)
+            return;
         std::size_t depth = stack_.size() - 1;
         while (depth > 0 && stack_[depth].name != name)
             --depth;
@@ -230,6 +259,18 @@ private:
         return breaksOutOfForeignContent(name) ? MarkupSpace::Html : parent.children;
     }
 
+    // Where the `="` after the attribute name that starts at `from` stands,
+    // npos when there is none before the name could end (a blank or ">"; a
+    // name may hold "=" and '"').
+    std::size_t valueStart(std::size_t from) const
+    {
+        for (std::size_t k = from; k + 1 < markup_.size() && markup_[k] != u' ' && markup_[k] != u'>'; ++k) {
+            if (markup_[k] == u'=' && markup_[k + 1] == u'"' && k > from)
+                return k;
+        }
+        return npos;
+    }
+
     // A start tag: `<name`, then ` name="value"` per attribute, then `>`.
     void startTag()
     {
@@ -238,10 +279,16 @@ private:
         while (nameEnd < length && markup_[nameEnd] != u' ' && markup_[nameEnd] != u'>')
             ++nameEnd;
         const View name = markup_.substr(at_ + 1, nameEnd - at_ - 1);
+        // The engine writes every attribute as ` name="value"`. Anything else
+        // is no markup of the engine's but the text of a comment that holds
+        // "-->" (only a script can make one): the tag ends at its ">", so the
+        // rest of the document is still read as markup.
         std::size_t attributesEnd = nameEnd;
         while (attributesEnd < length && markup_[attributesEnd] == u' ') {
-            const std::size_t equals = markup_.find(u"=\"", attributesEnd + 1);
-            const std::size_t quote = equals == npos ? npos : markup_.find(u'"', equals + 2);
+            const std::size_t equals = valueStart(attributesEnd + 1);
+            if (equals == npos)
+                break;
+            const std::size_t quote = markup_.find(u'"', equals + 2);
             attributesEnd = quote == npos ? length : quote + 1;
         }
         const View attributes = markup_.substr(nameEnd, attributesEnd - nameEnd);
@@ -278,7 +325,7 @@ private:
         if (rules == nullptr) {
             child.writtenName = name;
             child.children = childSpace(space, name, name == u"annotation-xml" ? encodingOf(attributes) : View());
-            stack_.push_back(std::move(child));
+            open(std::move(child));
             return;
         }
         if (rules->isVoid)
@@ -288,7 +335,7 @@ private:
         child.blockBefore = block;
         child.pre = child.pre || rules->preformatted;
         child.inTemplate = child.inTemplate || name == u"template";
-        stack_.push_back(std::move(child));
+        open(std::move(child));
         // The parser drops a line feed right after <PRE>, <TEXTAREA> and
         // <LISTING>: one more keeps the content's own.
         if (rules->leadingLineFeedEaten && at_ < length && markup_[at_] == u'\n')
@@ -411,6 +458,8 @@ private:
     RawTextExtents extents_;
     Text out_; // GBK
     std::vector<Level> stack_;
+    std::unordered_map<View, std::size_t> openNamed_; // open elements above the base, by name
+    std::vector<std::size_t> dropped_;                // written blanks to take out at the end
     std::size_t at_ = 0;
     bool started_ = false; // anything written: no CR LF at the very start
     std::optional<MarkupSpace> rootSpace_;

@@ -67,7 +67,14 @@
 //    it, as the HTML parser places elements (svg and math open foreign
 //    content, the names that break out of it are HTML).
 //  - Processing instructions and doctypes are not written.
-//  - Known limit: a script-made comment holding "-->" ends there.
+//  - Known limit: a script-made comment holding "-->" ends there; the rest
+//    of its text is read as markup. The engine writes every attribute as
+//    ` name="value"`, so a tag that does not (an unquoted value in the
+//    comment's text) ends at its ">" and the rest of the document is
+//    written; a lone '"' in the comment's text takes the next tag with it.
+//  - Time is linear in the markup: blanks before comments that are dropped
+//    are taken out in one pass at the end, and an end tag without an open
+//    element of its name is known to be one without a walk down the stack.
 
 #include <cstddef>
 #include <string>

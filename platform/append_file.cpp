@@ -1,5 +1,6 @@
 #include "append_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -11,10 +12,13 @@ namespace {
 
 class LockedFile {
 public:
+    // O_NONBLOCK: a FIFO without a reader must not hold the program in open();
+    // the file is refused below anyway when it is no regular file.
     explicit LockedFile(const std::filesystem::path& file)
-        : fd_(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
+        : fd_(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644))
     {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+        struct stat info {};
+        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -32,38 +36,111 @@ private:
     int fd_;
 };
 
-bool writeWhole(int fd, const std::string& bytes)
+bool writeWhole(int fd, std::string_view bytes, const AppendCalls& calls)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (!bytes.empty()) {
+        const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        done += static_cast<std::size_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The file's last line when it has no line end, and where that line begins.
+// Read backwards in blocks, since a record can be long.
+struct OpenLine {
+    off_t start = 0;
+    std::string bytes;
+};
+
+bool readOpenLine(int fd, off_t size, OpenLine& line)
+{
+    constexpr off_t kBlock = 64 * 1024;
+    line = {size, {}};
+    for (off_t end = size; end > 0;) {
+        const off_t begin = std::max<off_t>(0, end - kBlock);
+        std::string block(static_cast<std::size_t>(end - begin), '\0');
+        if (::pread(fd, block.data(), block.size(), begin) != static_cast<ssize_t>(block.size()))
+            return false;
+        if (end == size && block.back() == '\n')
+            return true; // the file ends with a line end: nothing is open
+        const std::size_t lineEnd = block.rfind('\n');
+        if (lineEnd != std::string::npos) {
+            line.start = begin + static_cast<off_t>(lineEnd) + 1;
+            line.bytes.insert(0, block, lineEnd + 1);
+            return true;
+        }
+        line.start = begin;
+        line.bytes.insert(0, block);
+        end = begin;
     }
     return true;
 }
 
 } // namespace
 
-bool appendRecord(const std::filesystem::path& file, std::string_view record, std::string_view header)
+const AppendCalls& systemAppendCalls()
+{
+    static const AppendCalls calls{::write, ::fdatasync};
+    return calls;
+}
+
+bool canHoldRecords(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+AppendOutcome appendRecord(const std::filesystem::path& file, std::string_view record, std::string_view header,
+                           const WholeLineTest& isWholeLine, const AppendCalls& calls)
 {
     std::error_code ignored;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ignored);
     LockedFile locked(file);
     if (locked.fd() < 0)
-        return false;
+        return AppendOutcome::NotWritten;
     struct stat info {};
     if (::fstat(locked.fd(), &info) != 0)
-        return false;
+        return AppendOutcome::NotWritten;
+    off_t size = info.st_size;
+
+    // A last line without its line end was cut short by a crash, or saved so
+    // by an editor: a whole record gets its line end, a part of one goes.
     std::string bytes;
-    if (info.st_size == 0)
+    OpenLine open;
+    if (!readOpenLine(locked.fd(), size, open))
+        return AppendOutcome::NotWritten;
+    if (open.start < size) {
+        const bool halfLineEnd = open.bytes.back() == '\r';
+        std::string_view line = open.bytes;
+        if (halfLineEnd)
+            line.remove_suffix(1);
+        if (isWholeLine && isWholeLine(line)) {
+            bytes = halfLineEnd ? "\n" : "\r\n";
+        } else {
+            if (::ftruncate(locked.fd(), open.start) != 0)
+                return AppendOutcome::NotWritten;
+            size = open.start;
+        }
+    }
+    if (size == 0)
         bytes.append(header);
     bytes.append(record);
-    if (!writeWhole(locked.fd(), bytes))
-        return false;
-    return ::fdatasync(locked.fd()) == 0;
+    if (!writeWhole(locked.fd(), bytes, calls)) {
+        // Nothing of a record that did not go in whole may stay.
+        const int error = errno;
+        (void)::ftruncate(locked.fd(), size);
+        errno = error;
+        return AppendOutcome::NotWritten;
+    }
+    // The record is in the file and every reader sees it; a failed sync only
+    // means the disk may lose it at a power cut, so it is not reported as
+    // unwritten (the next record would otherwise be a second copy of it).
+    return calls.sync(locked.fd()) == 0 ? AppendOutcome::Written : AppendOutcome::NotSynced;
 }

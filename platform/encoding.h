@@ -21,6 +21,15 @@ void appendGbk(Text& out, std::u16string_view utf16);
 // a character.
 std::string gbkToUtf8(std::string_view gbk);
 
+// The text with every control character (C0 codes such as ESC, CR and LF,
+// DEL, C1 codes) replaced by U+FFFD: texts from the marketplace must not
+// drive a terminal, nor break a line of a file into two.
+std::string replaceControlCharacters(std::string_view utf8);
+
+// Whether the bytes are well-formed UTF-8 (no cut-off, overlong or surrogate
+// sequences).
+bool isValidUtf8(std::string_view bytes);
+
 // The GBK form of a UTF-8 text made at run time.
 inline Text gbk(std::string_view utf8) { return utf8ToGbk(utf8); }
 

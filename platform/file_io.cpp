@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +58,51 @@ std::filesystem::path followLinks(std::filesystem::path path)
 
 } // namespace
 
+#ifndef _WIN32
+namespace {
+
+// The writer's process id in a temporary's name (`NAME.tmp-PID-XXXXXX`),
+// 0 for a name without one (`NAME.tmp-XXXXXX`, as older versions wrote),
+// nothing for a name that is no temporary of ours.
+std::optional<pid_t> writerOfTemporary(std::string_view name, std::string_view prefix)
+{
+    if (name.size() < prefix.size() + kTemporaryTail || name.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    const std::string_view rest = name.substr(prefix.size());
+    if (rest.size() == kTemporaryTail)
+        return 0;
+    const std::string_view pid = rest.substr(0, rest.size() - kTemporaryTail - 1);
+    if (rest[pid.size()] != '-' || pid.empty() || pid.size() > 9 ||
+        pid.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+} // namespace
+
+void removeLeftoverTemporaries(const std::filesystem::path& path)
+{
+    // A write takes milliseconds: a temporary that old is left over even
+    // when its writer's process id has been given to another process since.
+    constexpr auto kStale = std::chrono::minutes(10);
+    const std::filesystem::path target = followLinks(path);
+    const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    std::error_code error;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::optional<pid_t> writer = writerOfTemporary(entry.path().filename().native(), prefix);
+        if (!writer || !entry.is_regular_file(error))
+            continue;
+        // Another instance writing at this moment keeps its temporary: only
+        // a writer proven gone, or an age no write takes, lets it go.
+        const bool writerGone = *writer > 0 && ::kill(*writer, 0) != 0 && errno == ESRCH;
+        const auto written = entry.last_write_time(error);
+        if (writerGone || (!error && now - written > kStale))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+#else
 void removeLeftoverTemporaries(const std::filesystem::path& path)
 {
     const std::filesystem::path target = followLinks(path);
@@ -68,6 +116,7 @@ void removeLeftoverTemporaries(const std::filesystem::path& path)
             std::filesystem::remove(entry.path(), error);
     }
 }
+#endif
 
 #ifndef _WIN32
 namespace {
@@ -118,7 +167,47 @@ void syncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
+// A new file beside `target`, named by the target and a random tail, made
+// with O_EXCL and O_NOFOLLOW so that nothing planted under that name (a link
+// above all) is opened instead. Its name goes to `name`; -1 with errno set
+// when none could be made.
+int createTemporaryBeside(const std::filesystem::path& target, std::string& name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tail(kTemporaryTail, 'x');
+        for (char& c : tail)
+            c = kLetters[random() % (sizeof kLetters - 1)];
+        // The writer's process id in the name tells the start-up clean-up of
+        // another instance whether this file is still being written.
+        name = target.native() + std::string(kTemporaryMark) + std::to_string(::getpid()) + '-' + tail;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
+
+FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::string temporary;
+    const int fd = createTemporaryBeside(path, temporary);
+    if (fd < 0)
+        return {failureOf(errno)};
+    FileFailure failure = writeAll(fd, bytes);
+    if (::close(fd) != 0 && failure == FileFailure::None)
+        failure = failureOf(errno);
+    // rename() replaces whatever the name is, a link included, and follows
+    // nothing.
+    if (failure == FileFailure::None && ::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = failureOf(errno);
+    if (failure != FileFailure::None)
+        ::unlink(temporary.c_str());
+    return {failure};
+}
 
 FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -131,8 +220,8 @@ FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view b
     if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
         return {FileFailure::NotWritable};
 
-    std::string temporary = target.native() + std::string(kTemporaryMark) + std::string(kTemporaryTail, 'X');
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
         return {failureOf(errno)};
     FileFailure failure = writeAll(fd, bytes);

@@ -35,6 +35,13 @@ struct FileWrite {
 // symbolic link is written through to the link's target, so the link stays.
 FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
+// Replaces the file at `path` by a temporary file made beside it (created
+// anew, never through a link) and renamed over the name: a symbolic link in
+// the name's place is replaced, its target left alone. Nothing is synced: for
+// a copy that is rewritten often and may be lost at a power cut, though
+// never seen half-written.
+FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
+
 // Removes the temporary files that an interrupted replaceFileBytes of `path`
 // left beside it.
 void removeLeftoverTemporaries(const std::filesystem::path& path);

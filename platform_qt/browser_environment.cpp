@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <map>
+#include <optional>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -21,6 +23,22 @@ QString& profileFolder()
     return folder;
 }
 
+// The variables set for the engine, with the value each had before (none
+// when it was unset).
+std::map<QByteArray, std::optional<QByteArray>>& userValues()
+{
+    static std::map<QByteArray, std::optional<QByteArray>> values;
+    return values;
+}
+
+// Sets a variable for the engine, keeping what the user had.
+void setForEngine(const char* name, const QByteArray& value)
+{
+    if (!userValues().count(name))
+        userValues()[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    qputenv(name, value);
+}
+
 // A flag the user already gave, with a value of his own or not, stays his.
 void addChromiumFlags(const QByteArray& flags)
 {
@@ -30,7 +48,7 @@ void addChromiumFlags(const QByteArray& flags)
         if (!current.contains(name))
             current += (current.isEmpty() ? "" : " ") + flag;
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", current);
+    setForEngine("QTWEBENGINE_CHROMIUM_FLAGS", current);
 }
 
 // Reading a large page's HTML passes a few megabytes through buffers of one
@@ -48,7 +66,7 @@ void keepLargeBuffersInTheHeap()
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBuffer);
     mallopt(M_TRIM_THRESHOLD, kFreeHeapKept);
     if (qEnvironmentVariableIsEmpty("GLIBC_TUNABLES"))
-        qputenv("GLIBC_TUNABLES", QByteArray("glibc.malloc.mmap_threshold=") + QByteArray::number(kLargestHeapBuffer) +
+        setForEngine("GLIBC_TUNABLES", QByteArray("glibc.malloc.mmap_threshold=") + QByteArray::number(kLargestHeapBuffer) +
                                       ":glibc.malloc.trim_threshold=" + QByteArray::number(kFreeHeapKept));
 #endif
 }
@@ -83,10 +101,23 @@ void prepareBrowserEnvironment()
 {
     const BrowserEnvironment environment = browserEnvironmentFor(runningAsRoot());
     if (environment.sandboxOff)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        setForEngine("QTWEBENGINE_DISABLE_SANDBOX", "1");
     addChromiumFlags(environment.chromiumFlags);
     keepLargeBuffersInTheHeap();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QProcessEnvironment userEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : userValues()) {
+        const QString key = QString::fromLatin1(name);
+        if (value)
+            environment.insert(key, QString::fromLocal8Bit(*value));
+        else
+            environment.remove(key);
+    }
+    return environment;
 }
 
 void useBrowserProfileFolder(const QString& storageFolder) { profileFolder() = storageFolder; }

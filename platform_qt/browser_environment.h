@@ -4,6 +4,7 @@
 // that lets a login made in one control hold in every other.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 
 class QWebEngineProfile;
@@ -21,6 +22,12 @@ BrowserEnvironment browserEnvironmentFor(bool runningAsRoot);
 // for the user the program runs as, keeping flags already given in
 // QTWEBENGINE_CHROMIUM_FLAGS.
 void prepareBrowserEnvironment();
+
+// The environment for the programs the program starts for the user (a
+// browser, a spreadsheet): the process's own, with every variable that
+// prepareBrowserEnvironment set for the engine (its flags, the allocator's
+// settings, the sandbox switch) back to what the user had, or removed.
+QProcessEnvironment userEnvironment();
 
 // The profile every browser control uses. Kept on disk under `storageFolder`
 // (the user's data folder in the program, a throw-away folder in tests);

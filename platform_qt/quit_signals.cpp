@@ -32,6 +32,9 @@ void onQuitSignal(QObject* context, std::function<void(int signal)> handler)
     action.sa_handler = forwardSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP is the terminal closed, SIGQUIT a Ctrl+\ (which would otherwise
+    // dump core): each ends the program as SIGTERM and SIGINT do, a run
+    // stopped first with its summary and its outcomes told.
+    for (const int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }

@@ -4,5 +4,5 @@
 
 void dumpRatingPage(const Text& page, const std::filesystem::path& file)
 {
-    (void)replaceFileBytes(file, page);
+    (void)replaceFileUnsynced(file, page);
 }

@@ -17,11 +17,16 @@ const char* outcomeWord(RatingOutcome outcome)
     return "";
 }
 
-// A field as CSV writes it. Texts from the marketplace or the user that a
-// spreadsheet would take for a formula are written as plain text.
+constexpr RatingOutcome kOutcomes[] = {RatingOutcome::Sent, RatingOutcome::Taken, RatingOutcome::Refused,
+                                       RatingOutcome::NotDelivered, RatingOutcome::Unknown};
+
+// A field as CSV writes it. Control characters become U+FFFD, so a record
+// is one line and a `cat` of the file cannot drive the terminal. Texts from
+// the marketplace or the user that a spreadsheet would take for a formula are
+// written as plain text.
 std::string field(const std::string& utf8, bool mayLookLikeFormula)
 {
-    std::string value = utf8;
+    std::string value = replaceControlCharacters(utf8);
     if (mayLookLikeFormula && !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
         value.insert(0, 1, '\'');
     if (value.find_first_of(",\"\r\n") == std::string::npos)
@@ -52,7 +57,22 @@ std::string historyRecord(const RatingEvent& event)
            "\r\n";
 }
 
-bool RatingHistory::record(const RatingEvent& event) const
+bool isWholeHistoryLine(std::string_view line)
 {
-    return appendRecord(file_, historyRecord(event), historyHeader());
+    const std::string header = historyHeader();
+    if (line == std::string_view(header).substr(0, header.size() - 2))
+        return true;
+    if (line.find_first_of("\r\n") != std::string_view::npos || !isValidUtf8(line))
+        return false;
+    for (const RatingOutcome outcome : kOutcomes) {
+        const std::string ending = std::string(",") + outcomeWord(outcome);
+        if (line.size() >= ending.size() && line.substr(line.size() - ending.size()) == ending)
+            return true;
+    }
+    return false;
+}
+
+AppendOutcome RatingHistory::record(const RatingEvent& event) const
+{
+    return appendRecord(file_, historyRecord(event), historyHeader(), isWholeHistoryLine, calls_);
 }

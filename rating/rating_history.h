@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/append_file.h"
 #include "rating/run_controller.h"
 
 // The record of one event, CR LF at the end.
@@ -14,13 +15,20 @@ std::string historyRecord(const RatingEvent& event);
 // The byte-order mark and the column names, for a new file.
 std::string historyHeader();
 
+// Whether a line (without its line end) is the header or a whole record:
+// valid UTF-8 that ends with an outcome.
+bool isWholeHistoryLine(std::string_view line);
+
 class RatingHistory {
 public:
-    explicit RatingHistory(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit RatingHistory(std::filesystem::path file, AppendCalls calls = systemAppendCalls())
+        : file_(std::move(file)), calls_(std::move(calls))
+    {
+    }
     const std::filesystem::path& file() const { return file_; }
-    // False when the record could not be written.
-    bool record(const RatingEvent& event) const;
+    AppendOutcome record(const RatingEvent& event) const;
 
 private:
     std::filesystem::path file_;
+    AppendCalls calls_;
 };

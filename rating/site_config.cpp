@@ -8,6 +8,36 @@ SiteConfig demoSiteConfig(int port)
     return {"http://account" + suffix, "http://shop" + suffix, "http://chat" + suffix};
 }
 
+namespace {
+
+// The port after the host, if any, is a number from 1 to 65535. An IPv6
+// address in brackets holds colons of its own.
+bool validPort(const Text& host)
+{
+    std::size_t colon = Text::npos;
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == Text::npos)
+            return false;
+        if (close + 1 == host.size())
+            return true;
+        if (host[close + 1] != ':')
+            return false;
+        colon = close + 1;
+    } else {
+        colon = host.rfind(':');
+        if (colon == Text::npos)
+            return true;
+    }
+    const Text port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != Text::npos)
+        return false;
+    const long value = std::stol(port);
+    return value >= 1 && value <= 65535;
+}
+
+} // namespace
+
 std::optional<std::string> siteBaseProblem(const Text& base)
 {
     const std::size_t scheme = base.find("://");
@@ -25,6 +55,11 @@ std::optional<std::string> siteBaseProblem(const Text& base)
         if (c == '/' || c == '?' || c == '#' || b <= ' ' || b >= 0x7F)
             return "must be a scheme and a host only, without path, query or blanks";
     }
+    // A user name or password would be sent with every request of the run.
+    if (host.find('@') != Text::npos)
+        return "must not hold a user name or password (user:password@)";
+    if (!validPort(host))
+        return "has a port outside 1 to 65535";
     // The tool's browsers load these addresses: a web site, nothing else
     // (no file:, no javascript:).
     Text scheme_ = base.substr(0, scheme);

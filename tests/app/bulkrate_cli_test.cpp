@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "test_support.h"
 
 namespace {
@@ -38,11 +40,28 @@ TEST(bulkrate_cli, options_override_the_site_bases)
 
 TEST(bulkrate_cli, usage_errors_exit_with_status_two)
 {
-    const char* bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
-                         "--inspect x --account-base http://a.test/"};
-    for (const char* arguments : bad) {
+    const std::string bad[] = {"--inspect /nonexistent/page.txt", "--inspect", "--frobnicate", "--headless --timeout x",
+                               "--inspect x --account-base http://a.test/",
+                               "--inspect " + sample + " --account-base http://u:p@a.test",
+                               "--inspect " + sample + " --shop-base http://s.test:65536",
+                               "--inspect " + sample + " --chat-base http://c.test:0"};
+    for (const std::string& arguments : bad) {
         const ProgramRun run = runBulkrate(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
     }
+}
+
+TEST(bulkrate_cli, a_history_that_is_no_regular_file_is_refused_at_start)
+{
+    TemporaryFolder folder;
+    const auto fifo = folder / "history.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Without a reader, a FIFO opened for writing would hold the program for ever.
+    const ProgramRun run = runProgram("timeout -s KILL 60 " + std::string(BULKRATE_BINARY) +
+                                      " --headless --demo --qq 10001 --text ok --timeout 50 --settings " +
+                                      (folder / "sys.ini").string() + " --browser-data " +
+                                      (folder / "browser").string() + " --history " + fifo.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/file_io.h"
 #include "platform/memory_controls.h"
@@ -51,7 +53,7 @@ TEST_F(SettingsFixture, a_missing_interval_after_another_value_falls_back_withou
     loadSettings(controls);
     EXPECT_EQ(intervalBox.text(), "10");
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(stored("时间间隔"), "10");
+    EXPECT_EQ(readFileBytes(file()), G("[设置]\r\n评价QQ=10001\r\n"));
 }
 
 TEST_F(SettingsFixture, stored_values_come_back)
@@ -70,7 +72,43 @@ TEST_F(SettingsFixture, a_stored_interval_below_eight_is_refused_at_start)
     loadSettings(controls);
     EXPECT_EQ(intervalBox.text(), "10");
     EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要小于8")});
-    EXPECT_EQ(stored("时间间隔"), "10");
+    // Loading writes nothing: the file keeps what the user put there.
+    EXPECT_EQ(stored("时间间隔"), "5");
+}
+
+TEST_F(SettingsFixture, loading_writes_nothing)
+{
+    const std::string files[] = {
+        "[设置]\r\n评价内容=很好\r\n时间间隔=15\r\n评价QQ=10001\r\n",
+        "[设置]\r\n时间间隔=86400\r\n",
+        "[设置]\r\n时间间隔=5\r\n",
+        "[设置]\r\n时间间隔=99999\r\n",
+        "; notes\r\n[设置]\r\n时间间隔 = 12\r\n",
+    };
+    for (const std::string& utf8 : files) {
+        intervalBox.setText("10");
+        ASSERT_TRUE(replaceFileBytes(file(), G(utf8)));
+        struct stat before {}, after {};
+        ASSERT_EQ(stat(file().c_str(), &before), 0);
+        loadSettings(controls);
+        EXPECT_EQ(readFileBytes(file()), G(utf8)) << utf8;
+        // Replacing the file, even with the same bytes, gives it a new inode.
+        ASSERT_EQ(stat(file().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << utf8;
+    }
+}
+
+TEST_F(SettingsFixture, a_read_only_file_is_told_when_a_write_is_tried_not_at_start)
+{
+    ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n时间间隔=15\r\n评价QQ=1\r\n")));
+    ASSERT_EQ(chmod(file().c_str(), 0444), 0);
+    loadSettings(controls);
+    EXPECT_EQ(intervalBox.text(), "15");
+    EXPECT_TRUE(messages.shown.empty());
+    qqBox.setText("2");
+    onQqBoxLostFocus(controls);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(findText(messages.shown[0], G("只读")), -1) << gbkToUtf8(messages.shown[0]);
 }
 
 TEST_F(SettingsFixture, interval_check_and_store)
@@ -206,7 +244,12 @@ TEST_F(SettingsFixture, a_utf8_file_is_reported_at_start_and_left_as_it_is)
 
 TEST_F(SettingsFixture, the_start_removes_what_an_interrupted_write_left)
 {
-    ASSERT_TRUE(replaceFileBytes(folder / "sys.ini.tmp-Ab12Cd", "[设置]"));
+    const pid_t writer = fork(); // a writer that is gone
+    if (writer == 0)
+        _exit(0);
+    waitpid(writer, nullptr, 0);
+    const std::string leftover = "sys.ini.tmp-" + std::to_string(writer) + "-Ab12Cd";
+    ASSERT_TRUE(replaceFileBytes(folder / leftover, "[设置]"));
     loadSettings(controls);
-    EXPECT_FALSE(std::filesystem::exists(folder / "sys.ini.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(folder / leftover));
 }

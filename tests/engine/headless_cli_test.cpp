@@ -3,8 +3,12 @@
 
 #include <csignal>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QTcpServer>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -92,44 +96,84 @@ TEST(headless_cli, a_list_that_cannot_be_had_ends_the_run_with_its_own_status)
     EXPECT_EQ(count(run.out, "不是评价列表"), 0u);
 }
 
-TEST(headless_cli, sigterm_during_a_pass_stops_the_run_before_the_next_rating)
+TEST(headless_cli, a_quit_signal_during_a_pass_stops_the_run_before_the_next_rating)
 {
-    TemporaryFolder folder;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        const std::string settings = (folder / "sys.ini").string(), browser = (folder / "browser").string(),
-                          history = (folder / "history.csv").string();
-        execl(BULKRATE_BINARY, BULKRATE_BINARY, "--demo", "--headless", "--qq", "10001", "--text", "好", "--interval",
-              "8", "--timeout", "120", "--settings", settings.c_str(), "--browser-data", browser.c_str(), "--history",
-              history.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string log;
-    char buffer[4096];
-    bool signalled = false;
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        log.append(buffer, static_cast<std::size_t>(n));
-        if (!signalled && count(log, " 评价：") >= 1) {
-            kill(child, SIGTERM);
-            signalled = true;
+    // SIGHUP is the terminal closed, SIGQUIT a Ctrl+\: each ends the run as
+    // SIGTERM and SIGINT do, with its summary and its outcomes told.
+    for (const int signal : {SIGTERM, SIGQUIT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            const std::string settings = (folder / "sys.ini").string(), browser = (folder / "browser").string(),
+                              history = (folder / "history.csv").string();
+            execl(BULKRATE_BINARY, BULKRATE_BINARY, "--demo", "--headless", "--qq", "10001", "--text", "好",
+                  "--interval", "8", "--timeout", "120", "--settings", settings.c_str(), "--browser-data",
+                  browser.c_str(), "--history", history.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(out[1]);
+        std::string log;
+        char buffer[4096];
+        bool signalled = false;
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+            log.append(buffer, static_cast<std::size_t>(n));
+            if (!signalled && count(log, " 评价：") >= 1) {
+                kill(child, signal);
+                signalled = true;
+            }
+        }
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(signalled) << log;
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 6) << log;
+        EXPECT_EQ(count(log, " 评价："), 1u) << log;
+        EXPECT_EQ(count(log, "本次评价结束：提交1次"), 1u) << log;
+        // The history was closed with the rating's outcome unknown.
+        EXPECT_EQ(count(readFileBytes(folder / "history.csv").value_or(""), "结果未知"), 1u);
     }
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(signalled) << log;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 6) << log;
-    EXPECT_EQ(count(log, " 评价："), 1u) << log;
-    EXPECT_EQ(count(log, "本次评价结束：提交1次"), 1u) << log;
-    // The history was closed with the rating's outcome unknown.
-    EXPECT_EQ(count(readFileBytes(folder / "history.csv").value_or(""), "结果未知"), 1u);
+}
+
+TEST(headless_cli, a_quit_signal_ends_the_window_while_a_message_box_is_open)
+{
+    // A settings file in UTF-8 is told in a message box as the window opens.
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        ASSERT_TRUE(replaceFileBytes(folder / "sys.ini", "\xEF\xBB\xBF[设置]\r\n"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string settings = (folder / "sys.ini").string(), browser = (folder / "browser").string(),
+                              history = (folder / "history.csv").string(), base = "http://127.0.0.1:" + std::to_string(closedPort());
+            execl(BULKRATE_BINARY, BULKRATE_BINARY, "--settings", settings.c_str(), "--browser-data", browser.c_str(),
+                  "--history", history.c_str(), "--account-base", base.c_str(), "--shop-base", base.c_str(),
+                  "--chat-base", base.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(4)); // the window and its box are up
+        kill(child, signal);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 150 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_EQ(ended, child) << "still running 15 s after the signal";
+    }
 }
 
 TEST(headless_cli, the_timeout_counts_from_the_start_even_when_the_start_page_never_answers)
@@ -177,4 +221,38 @@ TEST(headless_cli, a_machine_without_a_chinese_font_is_warned_at_start)
 
     const std::string usual = errorsOf(folder, "--demo --headless --qq 10001 --timeout 2");
     EXPECT_EQ(usual.find(warning) != std::string::npos, !hasSimplifiedChineseFont()) << usual;
+}
+
+TEST(headless_cli, a_second_instance_on_the_same_browser_data_is_refused)
+{
+    // Two instances on one engine profile would both rate every deal.
+    TemporaryFolder folder;
+    const auto browser = folder / "browser";
+    std::filesystem::create_directories(browser);
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const std::string arguments = "--headless --qq 10001 --text ok --timeout 3 --account-base " + base +
+                                  " --shop-base " + base + " --chat-base " + base + " --settings " +
+                                  (folder / "sys.ini").string() + " --history " + (folder / "history.csv").string() +
+                                  " --browser-data " + browser.string();
+    {
+        // The first instance, alive: this process holds the lock it takes.
+        QLockFile first(QString::fromStdString((browser / "bulkrate.lock").string()));
+        ASSERT_TRUE(first.tryLock(0));
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramRun second = runBulkrate(arguments);
+        EXPECT_EQ(second.status, 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_TRUE(first.isLocked());
+    }
+    // The lock of an instance that died without letting go is taken over.
+    const pid_t dead = fork();
+    if (dead == 0) {
+        QLockFile lock(QString::fromStdString((browser / "bulkrate.lock").string()));
+        _exit(lock.tryLock(0) ? 0 : 1); // no destructor: the lock file stays
+    }
+    int status = 0;
+    waitpid(dead, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(browser / "bulkrate.lock"));
+    EXPECT_EQ(runBulkrate(arguments).status, 3); // it ran, until its time-out
 }

@@ -445,3 +445,17 @@ TEST(legacy_html_writer, lets_the_readers_find_the_rows_of_a_written_list_page)
         EXPECT_EQ(region.rows[i].counterpartUin, expected[i].uin) << "region row " << i + 1;
     }
 }
+
+TEST(legacy_html_writer, writes_the_rest_of_the_document_after_a_comment_a_script_made_with_its_own_end)
+{
+    // Only a script can put "-->" into a comment; the engine writes it as it
+    // is, and what follows it in the comment is no markup of the engine's.
+    WriterPage page;
+    ASSERT_EQ(page.open("<!DOCTYPE html><html><body><div id=\"box\"><span id=\"s\">a</span>"
+                        "<p class=\"tdSide\">rest</p><div><a href=\"/x\">link</a></div></div></body></html>"),
+              "");
+    page.evaluate("document.getElementById('s').after(document.createComment('x--><b title=y>'))");
+    const std::string written = page.outer("document.getElementById('box')");
+    EXPECT_NE(written.find("<P class=tdSide>rest</P>\r\n<DIV><A href=\"/x\">link</A></DIV>"), std::string::npos)
+        << written;
+}

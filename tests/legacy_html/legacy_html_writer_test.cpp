@@ -63,3 +63,43 @@ TEST(legacy_html_writer_core, writes_gbk_and_question_marks_for_what_gbk_cannot_
     // Hangul and emoji are not in GBK; the engine escapes no-break spaces.
     EXPECT_EQ(written(u"<b title=\"\ud55c\u8bc4\u00e9\">\U0001F600&nbsp;\u4ef7</b>"), "<B title=?评é>?&nbsp;价</B>");
 }
+
+TEST(legacy_html_writer_core, a_comment_holding_its_own_end_keeps_the_rest_of_the_document)
+{
+    // A script can make a comment whose text holds "-->"; the engine writes
+    // it as it is, so the comment seems to end early and what follows in it
+    // reads as markup the engine never writes (a value without quotes).
+    const struct {
+        std::u16string_view markup;
+        const char* rest;
+    } cases[] = {
+        {u"<!--x--><b title=y>--><p class=\"a\">rest</p>", "<P class=a>rest</P>"},
+        {u"<!--x--><b title=y>--><p>rest</p>", "<P>rest</P>"},
+        // a quote in the comment's text takes the next tag with it, no more
+        {u"<!--x--><b title=\"y>--><p class=\"a\">rest</p><p>more</p>", "rest\r\n<P>more</P>"},
+        {u"<!--x--><b title>--><div id=\"d\"><i>rest</i></div>", "<DIV id=d><I>rest</I></DIV>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(written(c.markup).find(c.rest), std::string::npos) << written(c.markup);
+}
+
+TEST(legacy_html_writer_core, unmatched_end_tags_and_blanks_before_comments_still_work)
+{
+    // What the faster bookkeeping must keep: an end tag closes the nearest
+    // open element of its name and what is open inside it; one without an
+    // open element is left out; blanks before comments go between blocks.
+    const struct {
+        std::u16string_view markup;
+        const char* written;
+    } cases[] = {
+        {u"<b><i><u>x</i>y</b>z", "<B><I><U>x</U></I>y</B>z"},
+        {u"<b><b>x</b>y</b>z", "<B><B>x</B>y</B>z"},
+        {u"<b>x</em></i>y</b>", "<B>xy</B>"},
+        {u"<span><b>x</span></b>y", "<SPAN><B>x</B></SPAN>y"},
+        {u"<div>a</div> <!--c--> <!--d--> <div>b</div>", "<DIV>a</DIV><!--c--><!--d-->\r\n<DIV>b</DIV>"},
+        {u"<div>a</div> <!--c--> <!--d--> <b>b</b>", "<DIV>a</DIV> <!--c--> <!--d--> <B>b</B>"},
+        {u"<p> <!--c--> <div> <!--d--> </div> x</p>", "<P><!--c-->\r\n<DIV><!--d--></DIV> x</P>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.markup), c.written) << std::string(c.markup.begin(), c.markup.end());
+}

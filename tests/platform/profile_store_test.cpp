@@ -156,17 +156,39 @@ TEST(profile_store, a_file_with_the_utf8_mark_is_neither_read_nor_written)
 
 TEST(profile_store, leftover_temporary_files_of_an_interrupted_write_are_removed)
 {
+    // Only what no writer will rename any more goes: the temporary of a
+    // writer that is gone, or one far older than any write takes. Another
+    // instance writing at this moment keeps its own.
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string live = std::to_string(getpid()), gone = std::to_string(dead);
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {"sys.ini", true, false},
+        {"sys.ini.tmp-" + gone + "-a1B2c3", false, true},
+        {"sys.ini.tmp-" + live + "-a1B2c3", false, false},
+        {"sys.ini.tmp-" + live + "-zzzzzz", true, true},
+        {"sys.ini.tmp-a1B2c3", false, false}, // a name of an older version: by its age
+        {"sys.ini.tmp-zzzzzz", true, true},
+        {"sys.ini.tmp-long-name", true, false},
+        {"other.ini.tmp-" + gone + "-a1B2c3", true, false},
+        {"notes.txt", true, false},
+    };
     TemporaryFolder folder;
-    const auto file = folder / "sys.ini";
-    for (const char* name : {"sys.ini", "sys.ini.tmp-a1B2c3", "sys.ini.tmp-zzzzzz", "sys.ini.tmp-long-name",
-                             "other.ini.tmp-a1B2c3", "notes.txt"})
-        ASSERT_TRUE(replaceFileBytes(folder / name, "x"));
-    removeLeftoverTemporaries(file);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "other.ini.tmp-a1B2c3", "sys.ini", "sys.ini.tmp-long-name"}));
+    for (const auto& f : files) {
+        ASSERT_TRUE(replaceFileBytes(folder / f.name, "x"));
+        if (f.old)
+            std::filesystem::last_write_time(folder / f.name, std::filesystem::file_time_type::clock::now() -
+                                                                  std::chrono::hours(2));
+    }
+    removeLeftoverTemporaries(folder / "sys.ini");
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(folder / f.name), !f.removed) << f.name;
 }
 
 TEST(replace_file_bytes, keeps_the_mode_of_the_file_it_replaces)

@@ -49,3 +49,34 @@ TEST(page_dump, each_dump_replaces_the_last)
     // A dump that cannot be written is silent.
     dumpRatingPage("x", folder / "missing-folder" / "infomation.txt");
 }
+
+TEST(page_dump, a_link_in_the_dump_s_place_is_replaced_and_never_written_through)
+{
+    // The working folder may be shared (a sticky /tmp): a link planted at the
+    // dump's name must not make the program write over another file.
+    TemporaryFolder folder;
+    const auto victim = folder / "victim.txt";
+    const auto dump = folder / "infomation.txt";
+    struct Case {
+        const char* what;
+        bool victimExists;
+    };
+    for (const Case c : {Case{"a link to an existing file", true}, Case{"a dangling link", false}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(victim);
+        std::filesystem::remove(dump);
+        if (c.victimExists) {
+            ASSERT_TRUE(replaceFileBytes(victim, "precious"));
+        }
+        std::filesystem::create_symlink(victim, dump);
+        dumpRatingPage(G("列表页"), dump);
+        EXPECT_EQ(readFileBytes(victim), c.victimExists ? std::optional<Text>("precious") : std::nullopt);
+        EXPECT_FALSE(std::filesystem::is_symlink(dump));
+        EXPECT_EQ(readFileBytes(dump), G("列表页"));
+    }
+    // Nothing but the dump and the victim is left in the folder.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}

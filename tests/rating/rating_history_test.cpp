@@ -1,7 +1,11 @@
 #include "rating/rating_history.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/file_io.h"
@@ -35,8 +39,8 @@ TEST(rating_history, records_are_csv_in_utf8_with_one_byte_order_mark)
 {
     TemporaryFolder folder;
     const RatingHistory history(folder / "sub" / "history.csv");
-    ASSERT_TRUE(history.record(event("红色\"长\"裙, 包邮", RatingOutcome::Sent, true)));
-    ASSERT_TRUE(history.record(event("=HYPERLINK(\"http://x\")", RatingOutcome::Refused)));
+    ASSERT_EQ(history.record(event("红色\"长\"裙, 包邮", RatingOutcome::Sent, true)), AppendOutcome::Written);
+    ASSERT_EQ(history.record(event("=HYPERLINK(\"http://x\")", RatingOutcome::Refused)), AppendOutcome::Written);
     const auto bytes = readFileBytes(history.file());
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->rfind("\xEF\xBB\xBF", 0), 0u);
@@ -95,5 +99,206 @@ TEST(rating_history, a_file_that_cannot_be_written_is_told)
 {
     TemporaryFolder folder;
     const RatingHistory history(folder.path()); // a folder in its place
-    EXPECT_FALSE(history.record(event("t", RatingOutcome::Sent)));
+    EXPECT_EQ(history.record(event("t", RatingOutcome::Sent)), AppendOutcome::NotWritten);
+}
+
+namespace {
+
+const std::string kHeader = historyHeader();
+
+std::string recordOf(std::string_view titleUtf8) { return historyRecord(event(titleUtf8, RatingOutcome::Sent)); }
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+// Every line of the file is the header or a whole record in valid UTF-8.
+void expectOnlyWholeRecords(const std::filesystem::path& file)
+{
+    const std::string bytes = readFileBytes(file).value_or("");
+    ASSERT_EQ(bytes.rfind(kHeader, 0), 0u) << "the file does not begin with the header";
+    const auto all = lines(bytes.substr(3));
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        EXPECT_TRUE(isWholeHistoryLine(all[i])) << "line " << i << ": " << all[i].substr(0, 200);
+        EXPECT_EQ(all[i].find('\r'), std::string::npos) << "line " << i;
+    }
+}
+
+// Runs `body` in a child process that gives up after five seconds, and gives
+// what the child returned (-1 when it hung or died).
+int inChild(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(rating_history, a_write_that_fails_half_way_is_cut_back_off)
+{
+    // A file size limit lets the write through up to the limit and refuses
+    // the rest (EFBIG), as a full disk does (ENOSPC).
+    const std::string before = kHeader + recordOf("旧的记录");
+    const std::string record = recordOf("新的记录，很长" + std::string(300, 'x'));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::size_t room; // bytes allowed past the file's size
+    };
+    const Case cases[] = {
+        {"no room at all", before, 0},
+        {"room for a part of the record", before, 40},
+        {"room for all but one byte", before, record.size() - 1},
+        {"a new file with room for a part of the header", "", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder / "history.csv";
+        writeFile(file, c.file);
+        const int outcome = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t limit = c.file.size() + c.room;
+            const rlimit small{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                return 9;
+            return static_cast<int>(RatingHistory(file).record(event("新的记录，很长" + std::string(300, 'x'),
+                                                                     RatingOutcome::Sent)));
+        });
+        EXPECT_EQ(outcome, static_cast<int>(AppendOutcome::NotWritten));
+        EXPECT_EQ(readFileBytes(file).value_or("?"), c.file);
+        // The next record, with room again, comes out whole after it.
+        ASSERT_EQ(RatingHistory(file).record(event("之后", RatingOutcome::Sent)), AppendOutcome::Written);
+        EXPECT_EQ(readFileBytes(file).value_or(""), (c.file.empty() ? kHeader : c.file) + recordOf("之后"));
+    }
+}
+
+TEST(rating_history, a_full_disk_after_part_of_the_record_leaves_the_file_as_it_was)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    const std::string before = kHeader + recordOf("旧的记录");
+    writeFile(file, before);
+    bool firstWrite = true;
+    AppendCalls fullDisk = systemAppendCalls();
+    fullDisk.write = [&](int fd, const void* bytes, std::size_t size) -> ssize_t {
+        if (firstWrite) {
+            firstWrite = false;
+            return ::write(fd, bytes, size / 2);
+        }
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_EQ(RatingHistory(file, fullDisk).record(event("新的", RatingOutcome::Sent)), AppendOutcome::NotWritten);
+    EXPECT_EQ(readFileBytes(file).value_or("?"), before);
+}
+
+TEST(rating_history, a_record_in_the_file_whose_sync_failed_is_told_as_not_synced)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    AppendCalls failingSync = systemAppendCalls();
+    failingSync.sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(RatingHistory(file, failingSync).record(event("新的", RatingOutcome::Sent)), AppendOutcome::NotSynced);
+    EXPECT_EQ(readFileBytes(file).value_or(""), kHeader + recordOf("新的"));
+}
+
+TEST(rating_history, a_last_line_without_its_line_end_is_mended_before_the_next_record)
+{
+    const std::string whole = recordOf("完整的记录");
+    const std::string wholeLine = whole.substr(0, whole.size() - 2);
+    const std::string next = recordOf("下一条");
+    struct Case {
+        const char* what;
+        std::string file, expected;
+    };
+    const Case cases[] = {
+        {"a whole record without its line end is ended", kHeader + wholeLine, kHeader + wholeLine + "\r\n" + next},
+        {"a whole record with half its line end is ended", kHeader + wholeLine + "\r",
+         kHeader + wholeLine + "\r\n" + next},
+        {"a record cut inside a character is removed", kHeader + whole + whole.substr(0, 24),
+         kHeader + whole + next},
+        {"a record cut between two fields is removed", kHeader + whole + whole.substr(0, whole.find(",卖家") + 1),
+         kHeader + whole + next},
+        {"a record cut in its outcome is removed", kHeader + whole + whole.substr(0, whole.size() - 4),
+         kHeader + whole + next},
+        {"a header cut short is written again", kHeader.substr(0, 10), kHeader + next},
+        {"a long record cut short is removed", kHeader + whole + recordOf(std::string(200'000, 'y')).substr(0, 150'000),
+         kHeader + whole + next},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder / "history.csv";
+        writeFile(file, c.file);
+        ASSERT_EQ(RatingHistory(file).record(event("下一条", RatingOutcome::Sent)), AppendOutcome::Written);
+        EXPECT_EQ(readFileBytes(file).value_or(""), c.expected);
+    }
+}
+
+TEST(rating_history, a_writer_killed_at_any_moment_leaves_only_whole_records)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    for (const int afterMs : {3, 20, 60}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const RatingHistory history(file);
+            for (int i = 0; i < 2000; ++i)
+                (void)history.record(event("长标题" + std::string(60'000 + i, 'z'), RatingOutcome::Sent));
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_EQ(RatingHistory(file).record(event("之后", RatingOutcome::Sent)), AppendOutcome::Written);
+    }
+    expectOnlyWholeRecords(file);
+}
+
+TEST(rating_history, a_name_that_is_no_regular_file_is_refused_without_waiting)
+{
+    TemporaryFolder folder;
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    writeFile(folder / "plain.csv", "");
+    std::filesystem::create_symlink(folder / "plain.csv", folder / "link.csv");
+    const std::pair<std::filesystem::path, bool> names[] = {
+        {folder / "missing.csv", true}, {folder / "plain.csv", true}, {folder / "link.csv", true},
+        {fifo, false},                  {"/dev/null", false},         {folder.path(), false},
+    };
+    for (const auto& [name, usable] : names)
+        EXPECT_EQ(canHoldRecords(name), usable) << name;
+    // A FIFO without a reader would block an open for writing for ever.
+    const int outcome = inChild([&] { return static_cast<int>(RatingHistory(fifo).record(event("t", RatingOutcome::Sent))); });
+    EXPECT_EQ(outcome, static_cast<int>(AppendOutcome::NotWritten));
+}
+
+TEST(rating_history, control_characters_in_fields_are_replaced)
+{
+    LedgerEntry entry;
+    entry.deal = {G("红\x1b[31m色\a裙\r\n=1"), "1002\x1b-2", "30001\t"};
+    entry.ratingText = G("好\x7f评\x08");
+    entry.outcome = RatingOutcome::Sent;
+    const std::string record = historyRecord({DateTime{std::chrono::seconds(1'700'000'000)}, entry});
+    const std::string line = record.substr(0, record.size() - 2);
+    for (const char c : line)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "byte " << int(c) << " in " << line;
+    EXPECT_NE(line.find("红\xEF\xBF\xBD[31m色\xEF\xBF\xBD裙\xEF\xBF\xBD\xEF\xBF\xBD=1"), std::string::npos) << line;
+    EXPECT_NE(line.find("好\xEF\xBF\xBD评\xEF\xBF\xBD"), std::string::npos) << line;
+    EXPECT_TRUE(isWholeHistoryLine(line));
 }
