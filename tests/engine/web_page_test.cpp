@@ -216,7 +216,8 @@ TEST_F(WebPageTest, a_long_page_read_in_parts_comes_back_as_written_whole)
     const std::optional<Text> read = parts.readPageText("outerHTML");
     ASSERT_TRUE(read.has_value());
     // The same markup taken out whole and written by the same writer.
-    QVariantMap answer = evaluateScript(*browser->page(), "__bulkrateAutomation.markup(document, 'outer', [])").toMap();
+    QVariantMap answer =
+        evaluateProgramScript(*browser->page(), "__bulkrateAutomation.markup(document, 'outer', [])").toMap();
     answer.insert("m", evaluateScript(*browser->page(), "document.documentElement.outerHTML"));
     EXPECT_TRUE(*read == writtenLegacyHtml(answer));
     EXPECT_EQ(std::count(read->begin(), read->end(), '?'), 60000);
