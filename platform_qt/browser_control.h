@@ -59,6 +59,12 @@ public:
     WindowHandle nativeWindow() const override;
     LoadStatus loadStatus() const override { return status_; }
 
+    // The control's pages are read by the program and never shown: from
+    // the next document on they are not laid out. Laying out one long line
+    // costs the engine about a hundred bytes a character (a 5 MB title took
+    // the renderer past 600 MB); reading the markup needs no layout.
+    void leavePagesUnlaidOut();
+
     DocumentView* view() const { return view_; }
     QWebEnginePage* page() const { return view_->page(); }
 

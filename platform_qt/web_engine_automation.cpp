@@ -58,6 +58,25 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
     add(QStringLiteral("bulkrate-automation"), bridgeSource());
 }
 
+void WebEngineAutomation::installNoLayoutStyle(QWebEnginePage* page)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QString name = QStringLiteral("bulkrate-no-layout");
+    if (!scripts.find(name).isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(QStringLiteral(
+        "(function () { try {"
+        " const sheet = new CSSStyleSheet(); sheet.replaceSync('html { display: none !important }');"
+        " document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
+        " } catch (e) { /* a document without adopted sheets is laid out as any */ } })();"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kProgramScriptWorld);
+    script.setRunsOnSubFrames(true);
+    scripts.insert(script);
+}
+
 std::shared_ptr<WebEngineAutomation> WebEngineAutomation::create(QWebEnginePage* page)
 {
     return std::shared_ptr<WebEngineAutomation>(new WebEngineAutomation(page));

@@ -36,6 +36,11 @@ class WebEngineAutomation final : public QObject,
 public:
     // The scripts every page of the browser profile gets at document creation.
     static void installPageScripts(QWebEnginePage* page);
+    // A style, put into every document of the page (its frames too) before
+    // the page's own, that leaves the document without layout: its root is
+    // not displayed. A style sheet adopted by the document from the
+    // program's world: it is not in the page's markup.
+    static void installNoLayoutStyle(QWebEnginePage* page);
 
     static std::shared_ptr<WebEngineAutomation> create(QWebEnginePage* page);
     ~WebEngineAutomation() override;
