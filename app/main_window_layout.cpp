@@ -51,7 +51,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
 BrowserControl* hiddenBrowser(QWidget* window, int number, int l, int t, int w, int h)
 {
     const std::string name = "网页浏览框" + std::to_string(number);
-    return place(new BrowserControl(window, false), name.c_str(), l, t, w, h);
+    auto* browser = new BrowserControl(window, false);
+    browser->leavePagesUnlaidOut(); // only read, never shown
+    return place(browser, name.c_str(), l, t, w, h);
 }
 
 constexpr int kSmallestCaptionPixels = 9;

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
     QVariant answer;
-    const double firstAnswer = medianMilliseconds(15, [&] { answer = evaluateScript(engine, answerScript); });
+    const double firstAnswer = medianMilliseconds(15, [&] { answer = evaluateProgramScript(engine, answerScript); });
     QVariantMap wholeAnswer = answer.toMap();
     wholeAnswer.insert(QStringLiteral("m"), whole);
     const double writing = medianMilliseconds(15, [&] { (void)writtenLegacyHtml(wholeAnswer); });

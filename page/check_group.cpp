@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "text/text_helpers.h"
+#include "platform/page_answers.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void NamedElementGroup<Kind>::bindElements(const AutoObject& elements)
 template <typename Kind>
 long long NamedElementGroup<Kind>::itemCount() const
 {
-    return truncateToInteger(elements_.readNumber("length"));
+    return collectionLength(elements_.readNumber("length"));
 }
 
 template <typename Kind>

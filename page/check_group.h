@@ -21,7 +21,8 @@ public:
     // Takes another reference to `elements`, releasing the one held before.
     void bindElements(const AutoObject& elements);
 
-    // The collection's "length", cut to an integer.
+    // The collection's "length", cut to a whole number from 0 to the cap
+    // of a walk (platform/page_answers.h).
     long long itemCount() const;
     // Positions count from 1; one outside 1..itemCount() addresses no
     // element: reads give false or "" and writes change nothing.

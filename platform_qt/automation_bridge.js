@@ -1,5 +1,8 @@
-// The page side of the Automation bridge. Evaluated in the page's main world
-// at document creation; the program reaches page objects only through it.
+// The page side of the Automation bridge. Evaluated at document creation in
+// the program's own script world, which shares the page's document but none
+// of its script objects: what the page's scripts do to their globals and
+// prototypes (a replaced apply, push or getElementsByTagName) does not reach
+// here. The program reaches page objects only through it.
 // Objects handed to the program live in a table under a number until the
 // program releases them or the document goes away; every handle carries
 // the document's token, so a handle of an earlier document finds nothing.
@@ -101,6 +104,9 @@
   const documentElementOf = getter(Document.prototype, 'documentElement');
   const getAttribute = Element.prototype.getAttribute;
   const elementsByTagName = Element.prototype.getElementsByTagName;
+  // Through the prototype: a form or image named "getElementsByTagName" is
+  // a member of the document in every world.
+  const documentElementsByTagName = Document.prototype.getElementsByTagName;
 
   // A long markup crosses in parts: an answer of more than about 230 KB
   // costs the engine several times what the same text costs in pieces (a
@@ -256,6 +262,9 @@
       if (--entry.left === 0) unsentMarkup.delete(read);
       return entry.text.slice(entry.starts[part], entry.starts[part + 1]);
     },
+    // The number of elements of the document, which an HTML read's bound
+    // grows with.
+    elementCount() { return documentElementsByTagName.call(document, '*').length; },
     size() { return table.size; },
     markup,
   };

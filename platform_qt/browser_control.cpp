@@ -84,6 +84,8 @@ BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     connect(view_->page(), &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
 }
 
+void BrowserControl::leavePagesUnlaidOut() { WebEngineAutomation::installNoLayoutStyle(page()); }
+
 void BrowserControl::navigate(const Text& address)
 {
     status_ = {LoadStatus::State::Loading, {}};

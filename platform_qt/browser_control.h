@@ -60,6 +60,12 @@ public:
     LoadStatus loadStatus() const override { return status_; }
     void stop(const Text& problem) override;
 
+    // The control's pages are read by the program and never shown: from
+    // the next document on they are not laid out. Laying out one long line
+    // costs the engine about a hundred bytes a character (a 5 MB title took
+    // the renderer past 600 MB); reading the markup needs no layout.
+    void leavePagesUnlaidOut();
+
     DocumentView* view() const { return view_; }
     QWebEnginePage* page() const { return view_->page(); }
 

@@ -1,17 +1,20 @@
 // Members of the legacy engine's document model that ours lacks, put into
-// every page's main world (so the page's own scripts see the same globals)
-// before the page's scripts run. The page-automation object calls them by
-// name through the Automation bridge:
+// the program's own script world (beside the Automation bridge) before the
+// page's scripts run. The page-automation object calls them by name through
+// the bridge; the page's own scripts never see them, so a page that tests
+// for the old engine takes the branch for ours:
 //   document.frames          the frame windows: length, item(i)
 //   document.parentWindow    the document's window
 //   element.all, document.all.tags(name)
 //   window.navigate(url)
-//   window.execScript(code, language)   JScript only
+//   window.execScript(code, language)   JScript only, run as the page's own
 //   document.selection.createRange()    text, htmlText, pasteHTML(html)
 //   element.fireEvent(name, event)
 //   window.createPopup()                document, show(x, y, w, h[, anchor]), hide()
-// A member that exists already is left alone; ours can be replaced by the
-// page (a global function of the same name, or a plain assignment).
+// The program's world shares the page's document but not its script
+// objects: these members sit on this world's prototypes and window, and
+// every element, the ones the page's scripts made included, has them here.
+// A member the engine has natively is left alone.
 // Members the bridge finds by a name in another letter case (FireEvent,
 // Text) are enumerable: the bridge looks such names up among the
 // enumerable ones.
@@ -22,8 +25,6 @@
     if (Object.prototype.hasOwnProperty.call(window, GLOBAL_NAME))
         return;
     Object.defineProperty(window, GLOBAL_NAME, { value: true });
-
-    const globalEval = window.eval;
 
     function provide(target, name, descriptor) {
         if (name in target)
@@ -100,14 +101,29 @@
         window.location.assign(String(url));
     }));
 
-    // JScript runs as the page's own global code: what it declares replaces
-    // the page's globals of that name. There is no VBScript here; any
-    // language but JScript is refused and changes nothing.
+    // JScript runs as the page's own global code, in the page's world (a
+    // script element always runs there): what it declares replaces the
+    // page's globals of that name. An error in it goes to the page's own
+    // error handling, as any of the page's scripts' would. There is no
+    // VBScript here; any language but JScript is refused and changes
+    // nothing. The DOM is reached through the prototypes: the page can name
+    // a form "createElement" or "head".
+    const createElement = Document.prototype.createElement;
+    const documentElementOf = Object.getOwnPropertyDescriptor(Document.prototype, 'documentElement').get;
+    const appendChild = Node.prototype.appendChild;
+    const removeChild = Node.prototype.removeChild;
+    const setScriptText = Object.getOwnPropertyDescriptor(HTMLScriptElement.prototype, 'text').set;
     provide(window, 'execScript', method(function execScript(code, language) {
         const lang = language === undefined || language === null ? '' : String(language).toLowerCase();
         if (lang !== '' && lang !== 'jscript' && lang !== 'javascript')
             throw new Error('execScript: no script engine for ' + language);
-        globalEval(String(code));
+        const holder = documentElementOf.call(document);
+        if (!holder)
+            throw new Error('execScript: the document is empty');
+        const script = createElement.call(document, 'script');
+        setScriptText.call(script, String(code));
+        appendChild.call(holder, script);
+        removeChild.call(holder, script);
         return null;
     }));
 

@@ -11,7 +11,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
-#include <algorithm>
 #include <QWebEngineView>
 
 #include "platform/wait_scope.h"
@@ -52,12 +51,31 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
         script.setName(name);
         script.setSourceCode(source);
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setWorldId(kProgramScriptWorld);
         script.setRunsOnSubFrames(true);
         scripts.insert(script);
     };
     add(QStringLiteral("bulkrate-legacy-members"), legacyMembersSource());
     add(QStringLiteral("bulkrate-automation"), bridgeSource());
+}
+
+void WebEngineAutomation::installNoLayoutStyle(QWebEnginePage* page)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QString name = QStringLiteral("bulkrate-no-layout");
+    if (!scripts.find(name).isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(QStringLiteral(
+        "(function () { try {"
+        " const sheet = new CSSStyleSheet(); sheet.replaceSync('html { display: none !important }');"
+        " document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
+        " } catch (e) { /* a document without adopted sheets is laid out as any */ } })();"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kProgramScriptWorld);
+    script.setRunsOnSubFrames(true);
+    scripts.insert(script);
 }
 
 std::shared_ptr<WebEngineAutomation> WebEngineAutomation::create(QWebEnginePage* page)
@@ -105,7 +123,7 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
     state->unanswered = scripts.size();
     QPointer<WebEngineAutomation> self(this);
     for (qsizetype i = 0; i < scripts.size(); ++i) {
-        page_->runJavaScript(scripts[i], QWebEngineScript::MainWorld, [state, self, i](const QVariant& value) {
+        page_->runJavaScript(scripts[i], kProgramScriptWorld, [state, self, i](const QVariant& value) {
             Reply& reply = state->replies[static_cast<std::size_t>(i)];
             reply.answered = true;
             reply.value = value;
@@ -247,9 +265,10 @@ bool isHtmlRead(std::string_view name)
 // runs out of time is refused, never an empty text.
 int WebEngineAutomation::htmlReadTimeoutMs()
 {
-    const Reply elements = run(QStringLiteral("document.getElementsByTagName('*').length"));
-    const double extra = elements.answered ? elements.value.toDouble() / kHtmlReadElementsPerExtraSecond * 1000 : 0;
-    return static_cast<int>(std::min<double>(kAutomationTimeoutMs + extra, kHtmlReadTimeoutCapMs));
+    const Reply elements = run(operation("elementCount", {}));
+    bool isNumber = false;
+    const double count = elements.answered ? elements.value.toDouble(&isNumber) : 0;
+    return ::htmlReadTimeoutMs(isNumber ? std::optional<double>(count) : std::nullopt);
 }
 
 AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::string_view name,
@@ -272,25 +291,34 @@ AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, s
     if (!reply.answered)
         return {true, {}};
     QVariantMap answer = reply.value.toMap();
-    const qlonglong parts = answer.value(QStringLiteral("p")).toLongLong();
-    if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") || parts <= 1)
+    if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") ||
+        answer.value(QStringLiteral("p")).toDouble() == 1)
         return decode(reply.value);
-    const qlonglong read = answer.value(QStringLiteral("r")).toLongLong();
-    QStringList requests;
-    for (qlonglong part = 1; part < parts; ++part)
-        requests.push_back(operation("markupPart", {read, part}));
+    // Every number of the answer is checked before it sizes the markup or
+    // the requests for its parts.
+    QString markup = answer.value(QStringLiteral("m")).toString();
+    std::optional<MarkupParts> parts = MarkupParts::announced(
+        answer.value(QStringLiteral("l")).toDouble(), answer.value(QStringLiteral("p")).toDouble(),
+        answer.value(QStringLiteral("r")).toDouble(), static_cast<std::size_t>(markup.size()));
+    if (!parts)
+        return {true, {}};
     const qint64 left = timeoutMs - elapsed.elapsed();
     if (left <= 0)
         return {true, {}};
-    QString markup = answer.value(QStringLiteral("m")).toString();
-    markup.reserve(answer.value(QStringLiteral("l")).toLongLong());
+    QStringList requests;
+    for (std::size_t part = 1; part < parts->partCount(); ++part)
+        requests.push_back(operation("markupPart", {static_cast<qlonglong>(parts->read()), static_cast<qlonglong>(part)}));
+    markup.reserve(static_cast<qsizetype>(parts->length()));
     for (const Reply& part : runAll(requests, static_cast<int>(left))) {
         // The document went away meanwhile, or the page does not answer.
         if (!part.answered || part.value.typeId() != QMetaType::QString)
             return {true, {}};
-        markup += part.value.toString();
+        const QString text = part.value.toString();
+        if (!parts->take(static_cast<std::size_t>(text.size())))
+            return {true, {}};
+        markup += text;
     }
-    if (markup.size() != answer.value(QStringLiteral("l")).toLongLong())
+    if (!parts->complete())
         return {true, {}};
     answer.insert(QStringLiteral("m"), markup);
     return decode(answer);
@@ -328,5 +356,5 @@ void WebEngineAutomation::release(const AutoHandle& object)
     // unresponsive: a page that answers late still holds the object, and a
     // stuck one drops the message with its document.
     if (page_)
-        page_->runJavaScript(operation("release", {handleJson(object)}), QWebEngineScript::MainWorld);
+        page_->runJavaScript(operation("release", {handleJson(object)}), kProgramScriptWorld);
 }

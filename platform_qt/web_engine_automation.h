@@ -1,26 +1,33 @@
 #pragma once
 // The Automation bridge over Qt WebEngine: each operation is one script run
-// in the page's main world, waited for in a nested event loop for at most
-// about a second (an HTML read, whose long markup comes in parts, within one
-// longer bound for all its scripts). A page that does not answer, whose
-// renderer died or that is destroyed meanwhile gives the empty result.
+// in the program's own script world, waited for in a nested event loop for
+// at most about a second (an HTML read, whose long markup comes in parts,
+// within one longer bound for all its scripts). A page that does not
+// answer, whose renderer died or that is destroyed meanwhile gives the
+// empty result.
+//
+// The program's world is an isolated one: it shares the page's document
+// but none of its script objects, so the page's scripts can neither see
+// the bridge and the legacy members nor replace what they call (apply,
+// push, getElementsByTagName ...), and the page's own globals and the
+// properties its scripts put on elements are not seen by the program.
+// Code that execScript runs goes to the page's own world.
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <QWebEngineScript>
 #include <memory>
 #include <vector>
 
 #include "platform/auto_object.h"
+#include "platform/page_answers.h"
 
 class QWebEnginePage;
 
-inline constexpr int kAutomationTimeoutMs = 1000;
-// Writing out a page's HTML takes time with the page's size: its read waits
-// a second more per this many elements of the document, up to the cap.
-inline constexpr double kHtmlReadElementsPerExtraSecond = 50000;
-inline constexpr int kHtmlReadTimeoutCapMs = 20000;
+// The script world the bridge and the legacy members live in.
+inline constexpr quint32 kProgramScriptWorld = QWebEngineScript::ApplicationWorld;
 
 class WebEngineAutomation final : public QObject,
                                   public AutomationPeer,
@@ -29,6 +36,11 @@ class WebEngineAutomation final : public QObject,
 public:
     // The scripts every page of the browser profile gets at document creation.
     static void installPageScripts(QWebEnginePage* page);
+    // A style, put into every document of the page (its frames too) before
+    // the page's own, that leaves the document without layout: its root is
+    // not displayed. A style sheet adopted by the document from the
+    // program's world: it is not in the page's markup.
+    static void installNoLayoutStyle(QWebEnginePage* page);
 
     static std::shared_ptr<WebEngineAutomation> create(QWebEnginePage* page);
     ~WebEngineAutomation() override;

@@ -21,16 +21,26 @@
 
 namespace {
 
+// The page's own globals: out of the program's reach.
 const QByteArray kObjectsPage = R"(<html><head><title>标题</title>
 <script>
+  window.pageOwn = { n: 1 };
+  window.box = { Foo: 'the page', n: 7 };
+</script></head>
+<body><p id=p1 class="x">文字 text</p>
+<input name=q value=one><input name=q value=two></body></html>)";
+
+// Objects for the program's calls to work on, put into the program's own
+// script world after each load (the page's scripts cannot reach there).
+// slow(ms) busies the renderer as long as the page's own work would.
+const QString kProgramObjects = QStringLiteral(R"(
   window.sum5 = function (a, b, c, d, e) { return [a, b, c, d, e].join('+'); };
   window.pair = function () { return { first: 1, second: 'two' }; };
   window.yes = function () { return true; };
   window.box = { Foo: 'upper', foo: 'lower', Only: 'only', flag: true, n: 2.5 };
   window.calls = [];
-</script></head>
-<body><p id=p1 class="x">文字 text</p>
-<input name=q value=one><input name=q value=two></body></html>)";
+  window.slow = function (ms) { var end = Date.now() + ms; while (Date.now() < end) {} return {}; };
+  0)");
 
 class AutomationTest : public ::testing::Test {
 protected:
@@ -38,19 +48,24 @@ protected:
     {
         server.serve("/objects", kObjectsPage);
         server.serve("/objects-gbk", G(kObjectsPage.toStdString()).c_str(), "text/html; charset=gbk");
+        // The page's own endless loop, run by a click on its paragraph.
         server.serve("/loop", "<html><body><script>window.spin = function () { for (;;) {} };</script>"
-                              "<p id=p>x</p></body></html>");
+                              "<p id=p onclick=\"spin()\">x</p></body></html>");
         server.serve("/other", "<html><body>other</body></html>");
-        // Answers after `ms` milliseconds of work, with a new object.
-        server.serve("/slow", "<html><body><script>window.slow = function (ms) {"
-                              " var end = Date.now() + ms; while (Date.now() < end) {} return {}; };</script>"
-                              "<p id=p>x</p></body></html>");
+        server.serve("/slow", "<html><body><p id=p>x</p></body></html>");
     }
 
     AutoObject load(const char* path)
     {
         EXPECT_TRUE(loadAndWait(*browser.page(), server.url(path)));
-        return automation()->document();
+        AutoObject document = automation()->document();
+        evaluateProgramScript(*browser.page(), kProgramObjects);
+        return document;
+    }
+    // Clicks the paragraph of /loop: the page's own handler never ends.
+    static void spinThePage(const AutoObject& document)
+    {
+        document.callObject("getElementById", {AutoVariant("p")}).call("click");
     }
     const std::shared_ptr<WebEngineAutomation>& automation()
     {
@@ -58,7 +73,7 @@ protected:
     }
 
     // Objects the page holds for the program.
-    int tableSize() { return evaluateScript(*browser.page(), "window.__bulkrateAutomation.size()").toInt(); }
+    int tableSize() { return evaluateProgramScript(*browser.page(), "window.__bulkrateAutomation.size()").toInt(); }
 
     LoopbackServer server;
     BrowserControl browser{nullptr, false};
@@ -99,7 +114,8 @@ TEST_F(AutomationTest, reads_text_number_object_and_variant_properties)
     EXPECT_FALSE(body.isEmpty());
     const AutoObject window = document.readObject("defaultView");
     const AutoObject box = window.readObject("box");
-    EXPECT_DOUBLE_EQ(box.readNumber("n"), 2.5);
+    EXPECT_DOUBLE_EQ(box.readNumber("n"), 2.5); // the program's, not the page's
+    EXPECT_TRUE(window.readObject("pageOwn").isEmpty());
     EXPECT_EQ(box.readText("n"), "2.5");
     // Automation truth: true reads as -1.
     EXPECT_DOUBLE_EQ(box.readVariant("flag").number(), -1);
@@ -164,7 +180,7 @@ TEST_F(AutomationTest, calls_methods_with_up_to_five_arguments)
     // Objects cross back into the page as themselves.
     const AutoObject calls = window.readObject("calls");
     calls.call("push", {AutoVariant(body), AutoVariant("a"), AutoVariant(2), AutoVariant(true), AutoVariant(1.5)});
-    EXPECT_EQ(evaluateScript(*browser.page(), "calls[0] === document.body && calls.slice(1).join(',')").toString(),
+    EXPECT_EQ(evaluateProgramScript(*browser.page(), "calls[0] === document.body && calls.slice(1).join(',')").toString(),
               "a,2,true,1.5");
     EXPECT_FALSE(window.callBool("sum5", {AutoVariant(1), AutoVariant(2), AutoVariant(3), AutoVariant(4),
                                          AutoVariant(5), AutoVariant(6)}));
@@ -251,8 +267,7 @@ TEST_F(AutomationTest, an_object_answered_after_its_call_gave_up_leaves_the_page
 TEST_F(AutomationTest, a_page_in_an_endless_loop_gives_empty_results_until_its_renderer_is_replaced)
 {
     const AutoObject document = load("/loop");
-    const AutoObject window = document.readObject("defaultView");
-    window.call("spin"); // waits about a second, then gives up
+    spinThePage(document); // waits about a second, then gives up
     EXPECT_EQ(document.readText("title"), "");
     EXPECT_TRUE(document.callObject("getElementById", {AutoVariant("p")}).isEmpty());
     // A hung renderer is replaced when the control loads the next page.
@@ -266,12 +281,11 @@ TEST_F(AutomationTest, a_page_in_an_endless_loop_gives_empty_results_until_its_r
 TEST_F(AutomationTest, a_renderer_killed_during_a_call_ends_the_wait)
 {
     const AutoObject document = load("/loop");
-    const AutoObject window = document.readObject("defaultView");
-    window.call("spin");
     QTimer::singleShot(100, [] {
         for (pid_t pid : rendererProcesses())
             kill(pid, SIGKILL);
     });
+    spinThePage(document);
     EXPECT_EQ(document.readText("title"), "");
     pumpEvents(500);
     EXPECT_FALSE(load("/objects").isEmpty());

@@ -57,6 +57,8 @@ protected:
             .toString();
     }
     void script(const QString& code) { evaluateScript(*browser->page(), code); }
+    // In the program's world, where the group's reads run.
+    void programScript(const QString& code) { evaluateProgramScript(*browser->page(), code); }
 
     LoopbackServer server;
     QWidget window;
@@ -133,7 +135,8 @@ TYPED_TEST(NamedGroupTest, only_the_automation_truth_counts_as_ticked)
     } cases[] = {{"1", false}, {"2", false}, {"'x'", false}, {"0", false}, {"-1", true}, {"true", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        this->script(QStringLiteral("document.getElementById('odd').checked = %1").arg(c.value));
+        // An expando: what the program's world holds is what it reads.
+        this->programScript(QStringLiteral("document.getElementById('odd').checked = %1").arg(c.value));
         EXPECT_EQ(odd.isChecked(1), c.ticked);
     }
 }

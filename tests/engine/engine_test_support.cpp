@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "platform_qt/browser_environment.h"
+#include "platform_qt/web_engine_automation.h"
 
 
 OffscreenBrowserApplication::Prepared::Prepared()
@@ -60,13 +62,15 @@ bool loadAndWait(QWebEnginePage& page, const QUrl& url, int timeoutMs)
     return ok;
 }
 
-QVariant evaluateScript(QWebEnginePage& page, const QString& script, int timeoutMs)
+namespace {
+
+QVariant evaluateIn(quint32 world, QWebEnginePage& page, const QString& script, int timeoutMs)
 {
     QEventLoop loop;
     auto result = std::make_shared<QVariant>();
     auto done = std::make_shared<bool>(false);
     QPointer<QEventLoop> guard(&loop);
-    page.runJavaScript(script, 0, [result, done, guard](const QVariant& value) {
+    page.runJavaScript(script, world, [result, done, guard](const QVariant& value) {
         *result = value;
         *done = true;
         if (guard)
@@ -77,6 +81,18 @@ QVariant evaluateScript(QWebEnginePage& page, const QString& script, int timeout
         loop.exec();
     }
     return *done ? *result : QVariant();
+}
+
+} // namespace
+
+QVariant evaluateScript(QWebEnginePage& page, const QString& script, int timeoutMs)
+{
+    return evaluateIn(QWebEngineScript::MainWorld, page, script, timeoutMs);
+}
+
+QVariant evaluateProgramScript(QWebEnginePage& page, const QString& script, int timeoutMs)
+{
+    return evaluateIn(kProgramScriptWorld, page, script, timeoutMs);
 }
 
 void pumpEvents(int ms)

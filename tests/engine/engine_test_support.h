@@ -53,6 +53,9 @@ bool loadAndWait(QWebEnginePage& page, const QUrl& url, int timeoutMs = 10000);
 // Runs script in the page's main world; the result, or an invalid QVariant
 // after `timeoutMs`.
 QVariant evaluateScript(QWebEnginePage& page, const QString& script, int timeoutMs = 5000);
+// The same in the program's own script world, where the bridge and the
+// legacy members live.
+QVariant evaluateProgramScript(QWebEnginePage& page, const QString& script, int timeoutMs = 5000);
 
 // Runs the event loop for `ms` milliseconds.
 void pumpEvents(int ms);

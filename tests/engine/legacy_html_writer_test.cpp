@@ -38,7 +38,10 @@ public:
         return {};
     }
 
-    QVariant evaluate(const QString& script) { return evaluateScript(page_, script); }
+    // In the program's world, where the bridge is; the DOM is the page's.
+    QVariant evaluate(const QString& script) { return evaluateProgramScript(page_, script); }
+    // In the page's own world.
+    QVariant evaluateInPage(const QString& script) { return evaluateScript(page_, script); }
 
     // What the bridge answers for an HTML read of the node a script
     // expression gives (`part`: outer or inner), written by the program.
@@ -336,8 +339,9 @@ TEST(legacy_html_writer, cannot_be_replaced_by_the_page)
 {
     WriterPage page;
     ASSERT_EQ(page.open("<p>x</p>"), "");
-    page.evaluate("try { __bulkrateAutomation.markup = () => ({t: 's', v: 'forged'}); } catch (e) {}"
-                  "try { window.__bulkrateAutomation = null; } catch (e) {}");
+    page.evaluateInPage("window.__bulkrateAutomation = {markup: () => ({t: 's', v: 'forged'})};"
+                        "Element.prototype.getElementsByTagName = () => ({length: 1e15});"
+                        "Array.prototype.push = function () { return 0; };");
     EXPECT_EQ(page.outer("document.body"), "<BODY>\r\n<P>x</P></BODY>");
 }
 

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWebEngineScriptCollection>
 #include <gtest/gtest.h>
 
 #include "demo/demo_marketplace.h"
@@ -54,7 +55,10 @@ TEST_F(WindowFixture, opens_as_designed)
         ASSERT_NE(browser, nullptr) << number;
         EXPECT_GE(browser->x(), window->width()) << number;
         EXPECT_NE(browser->nativeWindow(), 0u);
+        // Their pages are only read: they are not laid out.
+        EXPECT_FALSE(browser->page()->scripts().find("bulkrate-no-layout").isEmpty()) << number;
     }
+    EXPECT_TRUE(window->browser(1)->page()->scripts().find("bulkrate-no-layout").isEmpty());
     EXPECT_GE(window->controls().listDealsButton->x(), window->width());
     EXPECT_TRUE(window->browser(1)->page()->url().toString().endsWith("/cgi-bin/mypaipai/index"));
 }

@@ -9,9 +9,7 @@ namespace {
 
 const QByteArray kElements = R"(<html><head><title>Elements</title>
 <style>body { margin: 0 } #spot { position: absolute; left: 200px; top: 100px; width: 40px; height: 30px }</style>
-<script>
-  document.argumentsSeen = function () { return arguments.length + ':' + (arguments[0] === undefined ? 'none' : arguments[0]); };
-</script></head><body>
+</head><body>
 <div id=box><b>Bold</b> &amp; text</div>
 <p id=zh>中文内容</p>
 <p id=target>old</p>
@@ -138,6 +136,8 @@ TEST_F(ElementTest, hiding_and_showing_again_restores_what_hiding_replaced)
 
 TEST_F(ElementTest, document_property_reads_with_exactly_one_argument)
 {
+    programJs("document.argumentsSeen = function () {"
+              "  return arguments.length + ':' + (arguments[0] === undefined ? 'none' : arguments[0]); }");
     EXPECT_EQ(page.documentProperty("argumentsSeen", ""), "1:");
     EXPECT_EQ(page.documentProperty("argumentsSeen", "x"), "1:x");
     EXPECT_EQ(page.documentProperty("title", "ignored"), "Elements");

@@ -50,6 +50,9 @@ protected:
     }
 
     QVariant js(const QString& script) { return evaluateScript(*browser->page(), script); }
+    // In the program's own script world, where WebPage's calls run: what a
+    // test puts there to watch those calls, the page's scripts cannot see.
+    QVariant programJs(const QString& script) { return evaluateProgramScript(*browser->page(), script); }
 
     LoopbackServer server;
     QWidget window;

@@ -9,11 +9,6 @@ namespace {
 
 const QByteArray kFramesAndForms = R"html(<html><head><title>Frames and forms</title>
 <script>
-  window.calls = [];
-  for (const name of ['open', 'write', 'close']) {
-    const own = document[name];
-    document[name] = function () { calls.push(name + ':' + arguments.length); return own.apply(document, arguments); };
-  }
   window.fired = [];
   document.addEventListener('mouseover', function (e) { fired.push('bubbled ' + e.type); });
 </script></head><body>
@@ -123,8 +118,14 @@ TEST_F(FramesFormsTest, navigate_to_sends_the_window_to_the_address)
 
 TEST_F(FramesFormsTest, write_document_opens_writes_the_whole_html_once_and_closes)
 {
+    programJs(R"(
+      window.calls = [];
+      for (const name of ['open', 'write', 'close']) {
+        const own = document[name];
+        document[name] = function () { calls.push(name + ':' + arguments.length); return own.apply(document, arguments); };
+      })");
     page.writeDocument("<html><head><title>Written</title></head><body><p id=w>written</p></body></html>");
-    EXPECT_EQ(js("calls").toStringList(), (QStringList{"open:0", "write:1", "close:0"}));
+    EXPECT_EQ(programJs("calls").toStringList(), (QStringList{"open:0", "write:1", "close:0"}));
     EXPECT_EQ(js("document.getElementById('w').textContent").toString(), "written");
     EXPECT_EQ(page.pageText("title"), "Written");
 }

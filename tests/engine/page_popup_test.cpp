@@ -9,17 +9,7 @@ namespace {
 
 const QByteArray kPage = R"(<!DOCTYPE html><html><head><title>Popup page</title>
 <style>body { margin: 0 } #anchor { position: absolute; left: 100px; top: 50px; width: 20px; height: 10px }</style>
-<script>
-  // Records how many arguments each show of a popup receives.
-  window.showArguments = [];
-  const made = window.createPopup;
-  window.createPopup = function () {
-    const popup = made.call(window);
-    const show = popup.show;
-    popup.show = function () { showArguments.push(arguments.length); return show.apply(popup, arguments); };
-    return popup;
-  };
-</script></head>
+</head>
 <body><a href="/one">one</a> <a href="/two">two</a><div id=anchor></div><p id=own>own</p></body></html>)";
 
 class PopupTest : public PageFixture {
@@ -143,9 +133,19 @@ TEST_F(PopupTest, shown_at_screen_coordinates_or_beside_an_anchor_moved_and_hidd
 
 TEST_F(PopupTest, show_gets_the_anchor_only_when_one_was_given)
 {
+    // Records how many arguments each show of a popup receives.
+    programJs(R"(
+      window.showArguments = [];
+      const made = window.createPopup;
+      window.createPopup = function () {
+        const popup = made.call(window);
+        const show = popup.show;
+        popup.show = function () { showArguments.push(arguments.length); return show.apply(popup, arguments); };
+        return popup;
+      };)");
     page.showPopup(0, 0, 10, 10, "a");
     page.showPopup(0, 0, 10, 10, "b", 0, 0, 0, page.findElement("anchor", 0));
-    EXPECT_EQ(js("showArguments").toList(), (QVariantList{4, 5}));
+    EXPECT_EQ(programJs("showArguments").toList(), (QVariantList{4, 5}));
 }
 
 TEST_F(PopupTest, the_legacy_reading_of_colours_stays_inside_the_popup)

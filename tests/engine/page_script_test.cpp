@@ -1,6 +1,6 @@
 // WebPage's scripting members in the real engine: silenced dialogs, script
 // run in the page, the text selection, the desktop's handler for addresses,
-// and the legacy members as the page's own scripts see them.
+// and the legacy members, which the program sees and the page does not.
 
 #include "page_fixture.h"
 #include "platform/shell_open.h"
@@ -15,7 +15,9 @@ const QByteArray kScriptPage = R"(<html><head><title>Script page</title>
   function talk() { alert('a'); confirm('b'); prompt('c'); window.talked = true; }
 </script></head>
 <body><p id=p>one two three</p><p id=q>aa <b>bold</b> cc</p>
-<div id=d onclick="window.clicks = (window.clicks || 0) + 1">click</div></body></html>)";
+<div id=d onclick="window.clicks = (window.clicks || 0) + 1">click</div>
+<script>var made = document.createElement('span'); made.id = 'made'; document.body.appendChild(made);</script>
+</body></html>)";
 
 class ScriptTest : public PageFixture {
 protected:
@@ -113,12 +115,13 @@ TEST_F(ScriptTest, shell_open_hands_on_only_web_and_mail_addresses)
                                                   "mailto:someone@example.com", "http://unbound.example.com/"}));
 }
 
-TEST_F(ScriptTest, the_legacy_members_as_the_page_sees_them)
+TEST_F(ScriptTest, the_legacy_members_are_the_programs_and_the_page_sees_none_of_them)
 {
     struct Case {
         const char* script;
         QVariant expected;
     };
+    // In the program's world, where its operations call them.
     const Case cases[] = {
         {"document.parentWindow === window", true},
         {"document.frames.length", 0},
@@ -127,37 +130,56 @@ TEST_F(ScriptTest, the_legacy_members_as_the_page_sees_them)
         {"document.all.tags('b').length", 1},
         {"document.getElementById('q').all.length", 1},
         {"typeof window.navigate", "function"},
-        {"execScript('var declared = 7', 'JScript'); declared", 7},
-        {"try { execScript('var vb = 1', 'VBScript'); 'ran' } catch (e) { typeof vb }", "undefined"},
+        // Declared in the page's world, not in the program's.
+        {"execScript('var declared = 7', 'JScript'); typeof declared", "undefined"},
+        {"try { execScript('var vb = 1', 'VBScript'); 'ran' } catch (e) { 'refused' }", "refused"},
         {"document.selection.createRange().text", ""},
         {"document.getElementById('d').fireEvent('onclick')", true},
-        {"window.clicks", 1},
-        {"document.getElementById('d').onclick = function (e) { e.preventDefault(); };"
+        {"document.getElementById('d').addEventListener('click', function (e) { e.preventDefault(); });"
          "document.getElementById('d').fireEvent('onclick')", false},
         {"try { document.body.fireEvent('click') } catch (e) { 'refused' }", "refused"},
         {"typeof createPopup().show", "function"},
         {"Object.keys(document.getElementById('d')).length", 0},
+        // An element the page's script made has them as well.
+        {"typeof document.getElementById('made').fireEvent + ' ' + document.getElementById('made').all.length",
+         "function 0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(js(c.script), c.expected) << c.script;
+        EXPECT_EQ(evaluateProgramScript(*browser->page(), c.script), c.expected) << c.script;
+    // What they did is seen in the page.
+    EXPECT_EQ(js("declared"), 7);
+    EXPECT_EQ(js("typeof vb").toString(), "undefined");
+    EXPECT_EQ(js("window.clicks"), 2);
+    // The page's own scripts, which may test for the old engine, find none.
+    for (const char* member : {"document.parentWindow", "document.frames", "document.body.all", "document.all.tags",
+                               "window.navigate", "window.execScript", "document.selection",
+                               "HTMLElement.prototype.fireEvent", "window.createPopup",
+                               "document.getElementById('made').fireEvent"})
+        EXPECT_EQ(js(QString("typeof ") + member).toString(), "undefined") << member;
 }
 
-TEST_F(ScriptTest, the_pages_own_members_take_the_place_of_ours)
+TEST_F(ScriptTest, the_pages_own_members_of_those_names_and_ours_do_not_meet)
 {
+    server.serve("/elsewhere", "<html><body>elsewhere</body></html>");
     ASSERT_TRUE(open("/own", R"(<html><head><script>
         function navigate(url) { window.wentTo = url; }
         HTMLElement.prototype.fireEvent = function () { window.ownFire = true; return 'own'; };
-        </script></head><body><p id=x>x</p></body></html>)"));
-    page.navigateTo("/elsewhere");
-    EXPECT_EQ(js("window.wentTo").toString(), "/elsewhere");
-    page.fireEvent(page.findElement("x", 0), "onclick");
-    EXPECT_TRUE(js("window.ownFire").toBool());
+        </script></head><body><p id=x onclick="window.clicked = true">x</p></body></html>)"));
+    // The program's operations use their own members ...
+    EXPECT_TRUE(page.fireEvent(page.findElement("x", 0), "onclick"));
+    EXPECT_TRUE(js("window.clicked").toBool());
+    EXPECT_EQ(js("typeof window.ownFire").toString(), "undefined");
+    // ... and the page keeps its own.
+    EXPECT_EQ(js("navigate('/there'); window.wentTo").toString(), "/there");
+    EXPECT_EQ(js("document.body.fireEvent()").toString(), "own");
+    EXPECT_TRUE(loadsAfter([&] { page.navigateTo("/elsewhere"); }));
+    EXPECT_EQ(browser->page()->url().path(), "/elsewhere");
 }
 
-TEST_F(ScriptTest, a_page_that_had_its_members_before_the_platform_came_keeps_them)
+TEST_F(ScriptTest, a_page_loaded_before_the_platform_came_gets_the_members_in_the_programs_world_only)
 {
     // A page loaded without the platform's scripts gets them with its first
-    // call; what it defined itself stays its own.
+    // call; an execScript of its own stays its own.
     server.serve("/early", R"(<html><head><script>
         window.execScript = function (code, language) { window.ran = language + ': ' + code; };
         </script></head><body><p>early</p></body></html>)");
@@ -166,8 +188,9 @@ TEST_F(ScriptTest, a_page_that_had_its_members_before_the_platform_came_keeps_th
     const auto automation = WebEngineAutomation::create(&bare);
     WebPage early;
     ASSERT_TRUE(early.attach(automation->document()));
-    early.runScript("x = 1", Text("JScript"));
-    EXPECT_EQ(evaluateScript(bare, "window.ran").toString(), "JScript: x = 1");
+    early.runScript("var x = 1", Text("JScript"));
+    EXPECT_EQ(evaluateScript(bare, "window.x").toInt(), 1);
+    EXPECT_EQ(evaluateScript(bare, "typeof window.ran").toString(), "undefined");
     EXPECT_EQ(early.frameCount(), 0);
-    EXPECT_EQ(evaluateScript(bare, "document.parentWindow === window").toBool(), true);
+    EXPECT_EQ(evaluateScript(bare, "typeof document.parentWindow").toString(), "undefined");
 }

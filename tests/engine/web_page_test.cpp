@@ -168,6 +168,32 @@ TEST_F(WebPageTest, the_list_readers_find_their_rows_in_the_page_text_of_a_serve
     EXPECT_EQ(parseDealListRegion(html, demoSiteConfig()).pageCount, "1");
 }
 
+TEST_F(WebPageTest, a_control_that_only_reads_its_pages_reads_them_unlaid_out_as_any)
+{
+    const auto sample = readFileBytes(std::filesystem::path(BULKRATE_SAMPLES) / "rating-list.html");
+    ASSERT_TRUE(sample);
+    server.serve("/list", QByteArray::fromStdString(*sample), "text/html; charset=gbk");
+    BrowserControl reader(nullptr, false);
+    reader.leavePagesUnlaidOut();
+    ASSERT_TRUE(loadAndWait(*reader.page(), server.url("/list")));
+    ASSERT_TRUE(loadAndWait(*browser->page(), server.url("/list")));
+    const QString rendered = "document.documentElement.getClientRects().length";
+    EXPECT_EQ(evaluateScript(*reader.page(), rendered).toInt(), 0);
+    EXPECT_GT(evaluateScript(*browser->page(), rendered).toInt(), 0);
+    // Nothing of it is in the page's markup or among its style sheets.
+    const QString sheets = "document.styleSheets.length + ' ' + document.querySelectorAll('style').length";
+    EXPECT_EQ(evaluateScript(*reader.page(), sheets), evaluateScript(*browser->page(), sheets));
+
+    WebPage unlaidOut, laidOut;
+    ASSERT_TRUE(unlaidOut.attach(std::nullopt, reader.nativeWindow()));
+    ASSERT_TRUE(laidOut.attach(std::nullopt, browser->nativeWindow()));
+    const std::optional<Text> html = unlaidOut.readPageText("outerHTML");
+    ASSERT_TRUE(html.has_value());
+    EXPECT_TRUE(*html == laidOut.pageText("outerHTML"));
+    EXPECT_EQ(parsePendingDeals(*html, demoSiteConfig()).size(), 5u);
+    EXPECT_EQ(unlaidOut.fieldValue("total", 0), "4");
+}
+
 TEST_F(WebPageTest, a_page_too_large_to_write_out_within_a_second_is_read_whole)
 {
     // About 8 MB of list rows: writing them out takes well over a second.
@@ -216,7 +242,8 @@ TEST_F(WebPageTest, a_long_page_read_in_parts_comes_back_as_written_whole)
     const std::optional<Text> read = parts.readPageText("outerHTML");
     ASSERT_TRUE(read.has_value());
     // The same markup taken out whole and written by the same writer.
-    QVariantMap answer = evaluateScript(*browser->page(), "__bulkrateAutomation.markup(document, 'outer', [])").toMap();
+    QVariantMap answer =
+        evaluateProgramScript(*browser->page(), "__bulkrateAutomation.markup(document, 'outer', [])").toMap();
     answer.insert("m", evaluateScript(*browser->page(), "document.documentElement.outerHTML"));
     EXPECT_TRUE(*read == writtenLegacyHtml(answer));
     EXPECT_EQ(std::count(read->begin(), read->end(), '?'), 60000);
