@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/file_locations.h"
 #include "app/headless_run.h"
 #include "app/inspect_command.h"
 #include "app/main_window.h"
@@ -29,9 +30,24 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitRuntimeError = 70;
 
+std::filesystem::path folderOf(QStandardPaths::StandardLocation location)
+{
+    return std::filesystem::path(QStandardPaths::writableLocation(location).toStdString());
+}
+
 std::filesystem::path settingsFileOf(const CommandLine& options)
 {
-    return options.settingsFile ? std::filesystem::path(*options.settingsFile) : defaultSettingsFilePath();
+    return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
+}
+
+// The user's own folders are made when the program keeps a file there; a
+// folder that cannot be made shows later as a file that cannot be written.
+void makeFolderFor(const std::filesystem::path& file, QStandardPaths::StandardLocation location)
+{
+    if (file.parent_path() != folderOf(location))
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
 int runInspect(const CommandLine& options)
@@ -65,7 +81,6 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     setShellOpener(&desktopShellOpener());
-    QApplication::setApplicationName(QStringLiteral("bulkrate"));
     const bool chineseFont = hasSimplifiedChineseFont();
     if (!chineseFont)
         std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
@@ -84,12 +99,14 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         std::cerr << "bulkrate: demo marketplace at " << sites.accountBase << " (your QQ number there: "
                   << demo.userUin() << ")\n";
     }
-    MainWindow window(sites, settingsFileOf(options));
+    const std::filesystem::path settingsFile = settingsFileOf(options);
+    makeFolderFor(settingsFile, QStandardPaths::AppConfigLocation);
+    MainWindow window(sites, settingsFile);
+    const std::filesystem::path dataFolder = folderOf(QStandardPaths::AppDataLocation);
     window.keepRatingHistory(options.historyFile ? std::filesystem::path(*options.historyFile)
-                                                 : std::filesystem::path(QStandardPaths::writableLocation(
-                                                                             QStandardPaths::AppDataLocation)
-                                                                             .toStdString()) /
-                                                       "history.csv");
+                                                 : dataFolder / "history.csv");
+    window.ratingRun().pageDumpFile = pageDumpFileFor(options.dumpFile, dataFolder);
+    makeFolderFor(window.ratingRun().pageDumpFile, QStandardPaths::AppDataLocation);
     if (!options.headless) {
         // A signal closes the window as the user would: a run stops first.
         onQuitSignal(&window, [&window](int) { window.close(); });
@@ -115,6 +132,9 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
 int main(int argc, char** argv)
 {
     const auto startedAt = std::chrono::steady_clock::now();
+    // Names the user's config and data folders (~/.config/bulkrate,
+    // ~/.local/share/bulkrate), also for a dry run, which has no application.
+    QCoreApplication::setApplicationName(QStringLiteral("bulkrate"));
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "bulkrate: " << parsed.error << "\n\n" << usageText();

@@ -45,4 +45,21 @@ out=$(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wor
   "$work/root/usr/bin/bulkrate" --inspect "$samples/rating-list.html" --qq 10001)
 grep -q '"dealId": "2023010112345678"' <<<"$out" || { echo "FAIL: the dry run printed no deal:"; echo "$out"; exit 1; }
 grep -qx '{"rows": 5, "complete": false}' <<<"$out" || { echo "FAIL: the dry run's last line is wrong:"; echo "$out"; exit 1; }
+# Which settings file the program reads: a refused site base names it. A
+# sys.ini beside the program wins over the one in the config folder (so a
+# portable copy keeps its own), and --settings wins over both.
+site() { printf '[\xd5\xbe\xb5\xe3]\r\naccountBase=%s\r\n' "$1"; } # [站点] in GBK
+mkdir -p "$work/home/.config/bulkrate"
+site http://config.test/ >"$work/home/.config/bulkrate/sys.ini"
+site http://beside.test/ >"$work/root/usr/bin/sys.ini"
+: >"$work/given.ini"
+inspect() {
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    "$work/root/usr/bin/bulkrate" --inspect "$samples/rating-list.html" "$@" 2>&1
+}
+if out=$(inspect) || ! grep -q "of $work/root/usr/bin/sys.ini" <<<"$out"; then
+  echo "FAIL: the sys.ini beside the program was not the one read: $out"; exit 1
+fi
+inspect --settings "$work/given.ini" >/dev/null || { echo "FAIL: --settings did not win over both files"; exit 1; }
+
 echo "package $(basename "$deb") holds the expected files and runs"
