@@ -13,6 +13,8 @@
 #include "app/headless_run.h"
 #include "app/inspect_command.h"
 #include "app/main_window.h"
+#include "app/run_end_notification.h"
+#include "app/run_tray_icon.h"
 #include "app/settings_handlers.h"
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
@@ -81,6 +83,9 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     setShellOpener(&desktopShellOpener());
+    // The desktop finds the program's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(programIcon());
     const bool chineseFont = hasSimplifiedChineseFont();
     if (!chineseFont)
         std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";

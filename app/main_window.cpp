@@ -21,6 +21,8 @@
 
 #include "app/main_window_layout.h"
 #include "app/manual_tools.h"
+#include "app/run_end_notification.h"
+#include "app/window_title.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -52,9 +54,11 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       stopButton_(controls_.stopButton),
       timer_(controls_.timer),
       messages_(this),
-      dealListBox_(controls_.dealListBox)
+      dealListBox_(controls_.dealListBox),
+      notifier_(programNotifier())
 {
-    setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
+    setWindowTitle(ownWindowTitle());
+    setWindowIcon(programIcon());
     // The application's font, not only the window's: a box with a style sheet
     // gives its children the application's font.
     QApplication::setFont(windowFont());
@@ -75,6 +79,12 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                       utf8ToGbk(history_->file().string()), "\r\n"));
     };
+    run_->onRunEnded = [this](RunEnd how) { onRunEnded(how); };
+    tray_ = std::make_unique<RunTrayIcon>(programIcon());
+    connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);
+    connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
+    // Stop from the tray is Stop pressed in the window.
+    connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
@@ -106,6 +116,28 @@ void MainWindow::openToolPanel()
     toolPanel_->show();
     toolPanel_->raise();
     toolPanel_->activateWindow();
+}
+
+void MainWindow::showInFront()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showPassProgress(int done, int total)
+{
+    setWindowTitle(passProgressTitle(done, total));
+    tray_->showPassProgress(done, total);
+}
+
+void MainWindow::onRunEnded(RunEnd how)
+{
+    tray_->showRunning(false);
+    showPassProgress(0, 0);
+    // A user who watches the window sees the end in the status line.
+    if (!isActiveWindow())
+        notifyRunEnded(notifier_, how, statusLabel_.text(), logBox_.text());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -149,7 +181,10 @@ void MainWindow::bindEvents()
             [this] { onSaveRatingTextClicked(*settings_); });
     connect(controls_.buyerBox, &QCheckBox::clicked, this,
             [this] { onBuyerBoxClicked(buyerBox_, messages_); });
-    connect(controls_.startButton, &QPushButton::clicked, this, [this] { run_->onStartClicked(); });
+    connect(controls_.startButton, &QPushButton::clicked, this, [this] {
+        run_->onStartClicked();
+        tray_->showRunning(run_->running());
+    });
     connect(controls_.stopButton, &QPushButton::clicked, this, [this] { run_->onStopClicked(); });
     connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
     connect(controls_.listDealsButton, &QPushButton::clicked, this,
