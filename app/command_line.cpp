@@ -8,7 +8,7 @@ bool takesValue(const std::string& name)
 {
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
            name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
-           name == "--settings" || name == "--browser-data" || name == "--history";
+           name == "--settings" || name == "--browser-data" || name == "--history" || name == "--dump";
 }
 
 constexpr long long kMaximumTimeoutSeconds = 1000000;
@@ -100,6 +100,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.browserData = *value;
         else if (name == "--history")
             o.historyFile = *value;
+        else if (name == "--dump")
+            o.dumpFile = *value;
         else if (name == "--demo")
             o.demo = true;
         else if (name == "--headless")
@@ -121,8 +123,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             return result;
         }
     }
-    if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds))
-        result.error = "--inspect runs alone: it takes no --demo, --headless, --interval or --timeout";
+    if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds || o.dumpFile))
+        result.error = "--inspect runs alone: it takes no --demo, --headless, --interval, --timeout or --dump";
     else if (o.timeoutSeconds && !o.headless)
         result.error = "--timeout is for --headless runs";
     return result;
@@ -131,7 +133,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
 std::string usageText()
 {
     return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
-           "                [--settings FILE] [--browser-data DIR] [--history FILE]\n"
+           "                [--settings FILE] [--browser-data DIR] [--history FILE] [--dump FILE]\n"
            "                [--verbose]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
            "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
@@ -150,11 +152,14 @@ std::string usageText()
            "  --interval SECONDS  seconds between two list pages (8 to 86400)\n"
            "  --timeout SECONDS   headless: press Stop once that long has passed since the\n"
            "                   program started (1 to 1000000)\n"
-           "  --settings FILE  the settings file instead of sys.ini beside the program\n"
+           "  --settings FILE  the settings file instead of sys.ini beside the program, or when\n"
+           "                   there is none there, in the user's config folder\n"
            "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
            "                   user's data folder)\n"
            "  --history FILE   the rating history (CSV) instead of history.csv in the user's\n"
            "                   data folder\n"
+           "  --dump FILE      where the last list page read is kept, instead of\n"
+           "                   infomation.txt in the user's data folder\n"
            "  --verbose        also print the browser engine's own start-up and log notes\n"
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
@@ -164,5 +169,5 @@ std::string usageText()
            "  --text TEXT      the rating text\n"
            "  --account-base URL, --shop-base URL, --chat-base URL\n"
            "                   the marketplace's sites (scheme and host, no trailing \"/\");\n"
-           "                   they override the [站点] section of sys.ini beside the program\n";
+           "                   they override the [站点] section of sys.ini\n";
 }

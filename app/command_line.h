@@ -22,7 +22,8 @@ struct CommandLine {
     bool headless = false;                  // --headless: no window shown; runs the rating run and exits
     std::optional<Text> interval;           // --interval SECONDS (typed into the interval box)
     std::optional<double> timeoutSeconds;   // --timeout SECONDS (headless: stop after that long)
-    std::optional<std::string> settingsFile; // --settings FILE instead of sys.ini beside the program
+    std::optional<std::string> settingsFile; // --settings FILE instead of the usual sys.ini
+    std::optional<std::string> dumpFile;     // --dump FILE instead of infomation.txt in the user's data folder
     std::optional<std::string> browserData;  // --browser-data DIR for the browser's cookies and cache
     std::optional<std::string> historyFile;  // --history FILE instead of history.csv in the user's data folder
     bool qqGiven = false;                   // --qq was on the command line

@@ -123,6 +123,8 @@ int runHeadless(MainWindow& window, const HeadlessOptions& options)
     if (buyerBox->isChecked() != options.buyer)
         buyerBox->click();
 
+    // The end is told on the terminal and by the exit status, in place of
+    // the window's tray and desktop notification.
     std::optional<RunEnd> end;
     window.ratingRun().onRunEnded = [&](RunEnd how) {
         end = how;

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/file_locations.h"
 #include "app/headless_run.h"
 #include "app/inspect_command.h"
 #include "app/main_window.h"
+#include "app/run_end_notification.h"
+#include "app/run_tray_icon.h"
 #include "app/settings_handlers.h"
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
@@ -42,9 +45,24 @@ Text notARegularHistoryFile(const std::filesystem::path& file)
     return concatText("评价记录不是普通文件（管道、设备或文件夹），不会写入评价记录："_gbk, utf8ToGbk(file.string()));
 }
 
+std::filesystem::path folderOf(QStandardPaths::StandardLocation location)
+{
+    return std::filesystem::path(QStandardPaths::writableLocation(location).toStdString());
+}
+
 std::filesystem::path settingsFileOf(const CommandLine& options)
 {
-    return options.settingsFile ? std::filesystem::path(*options.settingsFile) : defaultSettingsFilePath();
+    return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
+}
+
+// The user's own folders are made when the program keeps a file there; a
+// folder that cannot be made shows later as a file that cannot be written.
+void makeFolderFor(const std::filesystem::path& file, QStandardPaths::StandardLocation location)
+{
+    if (file.parent_path() != folderOf(location))
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
 int runInspect(const CommandLine& options)
@@ -78,17 +96,16 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     prepareBrowserEnvironment();
     QApplication app(argc, argv);
     setShellOpener(&desktopShellOpener());
-    QApplication::setApplicationName(QStringLiteral("bulkrate"));
+    // The desktop finds the program's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(programIcon());
     const bool chineseFont = hasSimplifiedChineseFont();
     if (!chineseFont)
         std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
     // A history that is no regular file (a FIFO, a device) is refused before
     // anything runs: a run without its history is no run to start headless.
-    const std::filesystem::path historyFile =
-        options.historyFile
-            ? std::filesystem::path(*options.historyFile)
-            : std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()) /
-                  "history.csv";
+    const std::filesystem::path historyFile = options.historyFile ? std::filesystem::path(*options.historyFile)
+                                                                  : folderOf(QStandardPaths::AppDataLocation) / "history.csv";
     const bool historyUsable = canHoldRecords(historyFile);
     if (!historyUsable && options.headless) {
         std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
@@ -124,9 +141,14 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         std::cerr << "bulkrate: demo marketplace at " << sites.accountBase << " (your QQ number there: "
                   << demo.userUin() << ")\n";
     }
-    MainWindow window(sites, settingsFileOf(options));
+    const std::filesystem::path settingsFile = settingsFileOf(options);
+    makeFolderFor(settingsFile, QStandardPaths::AppConfigLocation);
+    MainWindow window(sites, settingsFile);
+    const std::filesystem::path dataFolder = folderOf(QStandardPaths::AppDataLocation);
     if (historyUsable)
         window.keepRatingHistory(historyFile);
+    window.ratingRun().pageDumpFile = pageDumpFileFor(options.dumpFile, dataFolder);
+    makeFolderFor(window.ratingRun().pageDumpFile, QStandardPaths::AppDataLocation);
     if (!options.headless) {
         // A signal closes the window as the user would: a run stops first.
         // A message box waits in an event loop of its own: it is closed too,
@@ -173,6 +195,9 @@ int main(int argc, char** argv)
     // what it began), not end the program in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
     const auto startedAt = std::chrono::steady_clock::now();
+    // Names the user's config and data folders (~/.config/bulkrate,
+    // ~/.local/share/bulkrate), also for a dry run, which has no application.
+    QCoreApplication::setApplicationName(QStringLiteral("bulkrate"));
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "bulkrate: " << parsed.error << "\n\n" << usageText();

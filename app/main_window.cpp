@@ -21,6 +21,8 @@
 #include "app/handler_gate.h"
 #include "app/main_window_layout.h"
 #include "app/manual_tools.h"
+#include "app/run_end_notification.h"
+#include "app/window_title.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -53,9 +55,11 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       stopButton_(controls_.stopButton),
       timer_(controls_.timer),
       messages_(this),
-      dealListBox_(controls_.dealListBox)
+      dealListBox_(controls_.dealListBox),
+      notifier_(programNotifier())
 {
-    setWindowTitle(QString::fromUtf8("批量评价助手 V1.2（卖家买家都适用）"));
+    setWindowTitle(ownWindowTitle());
+    setWindowIcon(programIcon());
     // The application's font, not only the window's: a box with a style sheet
     // gives its children the application's font.
     QApplication::setFont(windowFont());
@@ -85,7 +89,20 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
                                           utf8ToGbk(history_->file().string()), "\r\n"));
         }
     };
-    run_->onRunningChanged = [this](bool running) { showRunInputsInUse(running); };
+    run_->onRunEnded = [this](RunEnd how) { onRunEnded(how); };
+    tray_ = std::make_unique<RunTrayIcon>(programIcon());
+    // The tray and the boxes follow the run itself, whoever listens to its end.
+    run_->onRunningChanged = [this](bool running) {
+        showRunInputsInUse(running);
+        tray_->showRunning(running);
+    };
+    run_->onPassProgress = [this](std::size_t done, std::size_t total) {
+        showPassProgress(static_cast<int>(done), static_cast<int>(total));
+    };
+    connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);
+    connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
+    // Stop from the tray is Stop pressed in the window.
+    connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
@@ -133,6 +150,28 @@ void MainWindow::openToolPanel()
     toolPanel_->show();
     toolPanel_->raise();
     toolPanel_->activateWindow();
+}
+
+void MainWindow::showInFront()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showPassProgress(int done, int total)
+{
+    setWindowTitle(passProgressTitle(done, total));
+    tray_->showPassProgress(done, total);
+}
+
+void MainWindow::onRunEnded(RunEnd how)
+{
+    tray_->showRunning(false);
+    showPassProgress(0, 0);
+    // A user who watches the window sees the end in the status line.
+    if (!isActiveWindow())
+        notifyRunEnded(notifier_, how, statusLabel_.text(), logBox_.text());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "app/main_window_layout.h"
+#include "app/run_tray_icon.h"
+#include "platform_qt/desktop_notifications.h"
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
 #include "platform_qt/widget_controls.h"
@@ -46,6 +48,17 @@ public:
     void openRatingHistory();
     // Shows the panel of manual tools (made at the first call), in front.
     void openToolPanel();
+    // Brings the window up in front, from the tray or a minimised state.
+    void showInFront();
+
+    RunTrayIcon& trayIcon() { return *tray_; }
+    // The run's end is told through `notifier` instead of the session bus.
+    void useNotifier(DesktopNotifier notifier) { notifier_ = std::move(notifier); }
+
+public slots:
+    // A pass has rated `done` of its `total` rows: the title says so; total
+    // 0 gives the window its own title back.
+    void showPassProgress(int done, int total);
 
 signals:
     // The window has been created and its created handler has run.
@@ -61,6 +74,7 @@ private:
     void bindEvents();
     // While a run is on, what feeds it cannot change, and says why.
     void showRunInputsInUse(bool running);
+    void onRunEnded(RunEnd how);
 
     BrowserControl& browserNamed(const Text& name) const;
 
@@ -90,4 +104,6 @@ private:
     std::optional<RatingHistory> history_;
     bool historyFailureTold_ = false;
     bool historySyncFailureTold_ = false;
+    std::unique_ptr<RunTrayIcon> tray_;
+    DesktopNotifier notifier_;
 };

@@ -47,8 +47,6 @@ Text whereText(const SettingsControls& controls)
 
 } // namespace
 
-std::filesystem::path defaultSettingsFilePath() { return programDirectory() / "sys.ini"; }
-
 void loadSettings(SettingsControls& controls)
 {
     struct Loading {

@@ -30,9 +30,6 @@ inline constexpr double kMinimumInterval = 8;
 // countdown and the timer's milliseconds never overflow.
 inline constexpr double kMaximumInterval = 86400;
 
-// "sys.ini" in the program's directory.
-std::filesystem::path defaultSettingsFilePath();
-
 // Writes nothing. Also clears what an interrupted write left beside the
 // file, and reports a file that is not GBK.
 void loadSettings(SettingsControls& controls);

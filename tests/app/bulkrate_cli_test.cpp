@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/file_io.h"
 #include "test_support.h"
 
 namespace {
@@ -36,6 +37,26 @@ TEST(bulkrate_cli, options_override_the_site_bases)
     ASSERT_EQ(run.status, 0);
     // The sample links to the demo hosts, so no deal matches other hosts.
     EXPECT_EQ(run.out.find("\"url\": \"http"), std::string::npos) << run.out;
+}
+
+TEST(bulkrate_cli, the_settings_are_read_from_the_config_folder_unless_a_file_is_given)
+{
+    // A site base that is refused names the file it came from: so the
+    // program says which settings file it read.
+    TemporaryFolder folder;
+    const auto config = folder / "config" / "bulkrate" / "sys.ini";
+    std::filesystem::create_directories(config.parent_path());
+    ASSERT_TRUE(replaceFileBytes(config, G("[站点]\r\naccountBase=http://config.test/\r\n")));
+    ASSERT_TRUE(replaceFileBytes(folder / "given.ini", G("[设置]\r\n评价QQ=10001\r\n")));
+    const std::string environment = "XDG_CONFIG_HOME=" + (folder / "config").string() + " ";
+
+    const ProgramRun fromConfig = runProgram("{ " + environment + BULKRATE_BINARY + " --inspect " + sample + " 2>&1; }");
+    EXPECT_EQ(fromConfig.status, 2) << fromConfig.out;
+    EXPECT_NE(fromConfig.out.find(config.string()), std::string::npos) << fromConfig.out;
+
+    const ProgramRun given = runProgram(environment + BULKRATE_BINARY + " --inspect " + sample + " --settings " +
+                                        (folder / "given.ini").string());
+    EXPECT_EQ(given.status, 0) << given.out;
 }
 
 TEST(bulkrate_cli, usage_errors_exit_with_status_two)

@@ -38,6 +38,8 @@ TEST(command_line, errors)
         {"--headless", "--qq", "--buyer"},
         {"--headless", "--qq", ""},
         {"--inspect", "f", "--qq", "1 0"},
+        {"--dump"},
+        {"--inspect", "f", "--dump", "d.txt"}, // a dry run reads no list, so it keeps none
     };
     for (const auto& arguments : bad)
         EXPECT_NE(parseCommandLine(arguments).error, "") << ::testing::PrintToString(arguments);
@@ -48,7 +50,7 @@ TEST(command_line, headless_run_options)
 {
     const auto result = parseCommandLine({"--demo", "--headless", "--qq", "10001", "--interval", "8", "--timeout=90",
                                           "--settings", "/tmp/s.ini", "--browser-data", "/tmp/b", "--history",
-                                          "/tmp/h.csv"});
+                                          "/tmp/h.csv", "--dump", "/tmp/d.txt"});
     ASSERT_EQ(result.error, "");
     const CommandLine& o = result.options;
     EXPECT_TRUE(o.demo);
@@ -60,6 +62,7 @@ TEST(command_line, headless_run_options)
     EXPECT_EQ(o.settingsFile, "/tmp/s.ini");
     EXPECT_EQ(o.browserData, "/tmp/b");
     EXPECT_EQ(o.historyFile, "/tmp/h.csv");
+    EXPECT_EQ(o.dumpFile, "/tmp/d.txt");
     EXPECT_EQ(parseCommandLine({}).error, ""); // the window
 }
 

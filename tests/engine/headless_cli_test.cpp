@@ -63,9 +63,18 @@ TEST(headless_cli, a_demo_run_as_buyer_rates_every_deal_and_exits_zero)
     TemporaryFolder folder;
     const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
                               (folder / "browser").string();
-    const ProgramRun run = runBulkrate("--demo --headless --buyer --qq 10001 --text '好评 谢谢' --interval 8 "
+    // Started from a folder of its own, with a data folder of its own.
+    std::filesystem::create_directories(folder / "started-in");
+    const ProgramRun run = runProgram("cd " + (folder / "started-in").string() + " && XDG_DATA_HOME=" +
+                                      (folder / "data").string() + " " + BULKRATE_BINARY +
+                                      " --demo --headless --buyer --qq 10001 --text '好评 谢谢' --interval 8 "
                                       "--timeout 120" + where);
     EXPECT_EQ(run.status, 0) << run.out;
+    // The last list page read is kept in the data folder, beside the
+    // history, never in the folder the program was started from.
+    EXPECT_NE(readFileBytes(folder / "data" / "bulkrate" / "infomation.txt").value_or("").find("tdSide"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "started-in" / "infomation.txt"));
     EXPECT_EQ(count(run.out, " 评价："), 5u) << run.out; // the demo account bought five things
     EXPECT_EQ(count(run.out, "QQ:10001\n"), 5u);
     EXPECT_GE(count(run.out, "取得当前页面数据"), 2u);
@@ -111,10 +120,10 @@ TEST(headless_cli, a_quit_signal_during_a_pass_stops_the_run_before_the_next_rat
             dup2(out[1], 1);
             close(out[0]);
             const std::string settings = (folder / "sys.ini").string(), browser = (folder / "browser").string(),
-                              history = (folder / "history.csv").string();
+                              history = (folder / "history.csv").string(), dump = (folder / "page.txt").string();
             execl(BULKRATE_BINARY, BULKRATE_BINARY, "--demo", "--headless", "--qq", "10001", "--text", "好",
                   "--interval", "8", "--timeout", "120", "--settings", settings.c_str(), "--browser-data",
-                  browser.c_str(), "--history", history.c_str(), static_cast<char*>(nullptr));
+                  browser.c_str(), "--history", history.c_str(), "--dump", dump.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -138,6 +147,8 @@ TEST(headless_cli, a_quit_signal_during_a_pass_stops_the_run_before_the_next_rat
         EXPECT_EQ(count(log, "本次评价结束：提交1次"), 1u) << log;
         // The history was closed with the rating's outcome unknown.
         EXPECT_EQ(count(readFileBytes(folder / "history.csv").value_or(""), "结果未知"), 1u);
+        // --dump: the list page the pass read is kept there.
+        EXPECT_NE(readFileBytes(folder / "page.txt").value_or("").find("tdSide"), std::string::npos);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,7 @@
 
 #include "demo/demo_marketplace.h"
 #include "engine_test_support.h"
+#include "notification_service.h"
 #include "window_fixture.h"
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"
@@ -253,4 +255,70 @@ TEST_F(WindowFixture, stop_during_a_pass_sends_no_further_rating)
     EXPECT_EQ(marketplace.records().size(), 2u); // both sent before the stop, none after
     EXPECT_EQ(status(), G("已停止"));
     EXPECT_TRUE(window->controls().startButton->isEnabled());
+}
+
+TEST_F(WindowFixture, the_title_shows_a_pass_s_progress_and_then_the_window_s_own_title)
+{
+    const QString own = window->windowTitle();
+    window->showPassProgress(5, 40);
+    EXPECT_EQ(window->windowTitle().toStdString(), "批量评价助手 - 正在评价 5/40");
+    EXPECT_EQ(window->trayIcon().toolTip().toStdString(), "批量评价助手 - 正在评价 5/40");
+    window->showPassProgress(0, 0);
+    EXPECT_EQ(window->windowTitle(), own);
+}
+
+TEST_F(WindowFixture, the_tray_menu_stops_a_run_only_while_one_is_on)
+{
+    QMenu& menu = window->trayIcon().menu();
+    QStringList texts;
+    QAction* stop = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->text() == QString::fromUtf8("停止"))
+            stop = action;
+    }
+    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|停止");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isEnabled());
+
+    marketplace.setDeals(someDeals());
+    bool enabledDuringTheRun = false;
+    QTimer::singleShot(2000, window.get(), [&] {
+        enabledDuringTheRun = stop->isEnabled();
+        stop->trigger();
+    });
+    EXPECT_EQ(rateAll(false, 30), RunEnd::Stopped);
+    EXPECT_TRUE(enabledDuringTheRun);
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(status(), G("已停止"));
+}
+
+TEST_F(WindowFixture, a_run_that_ends_while_another_window_is_active_tells_the_desktop)
+{
+    if (!dbusDaemonInstalled())
+        GTEST_SKIP() << kNoDbusDaemon;
+    SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    NotificationService service;
+    ASSERT_TRUE(service.serveOn(bus.address()));
+    window->useNotifier(DesktopNotifier(QStringLiteral("bulkrate"), QStringLiteral("bulkrate"),
+                                        QStringLiteral("bulkrate"),
+                                        QDBusConnection::connectToBus(bus.address(), QStringLiteral("window"))));
+    // The user is in another window while the run goes on.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_FALSE(window->isActiveWindow());
+
+    DemoFaults faults;
+    faults.sessionExpired = true;
+    marketplace.setFaults(faults);
+    EXPECT_EQ(rateAll(false, 30), RunEnd::NotARatingList);
+    service.waitForOne();
+    ASSERT_EQ(service.received.size(), 1u);
+    EXPECT_EQ(service.received[0].title.toStdString(), "未取得评价列表，已停止");
+    EXPECT_NE(service.received[0].body.toStdString().find("重新登录"), std::string::npos);
+    EXPECT_NE(service.received[0].body.toStdString().find("本次评价结束"), std::string::npos);
 }

@@ -45,7 +45,11 @@ protected:
             window->controls().buyerBox->click();
         std::optional<RunEnd> end;
         QEventLoop loop;
-        window->ratingRun().onRunEnded = [&](RunEnd how) {
+        // The window's own handler (tray, title, notification) still runs.
+        auto windowsOwn = window->ratingRun().onRunEnded;
+        window->ratingRun().onRunEnded = [&, windowsOwn](RunEnd how) {
+            if (windowsOwn)
+                windowsOwn(how);
             end = how;
             loop.quit();
         };

@@ -1,0 +1,17 @@
+#pragma once
+// A run that ended while the user was in another window tells the desktop:
+// the end, what to do about it and the summary line, as a notification.
+
+#include "platform_qt/desktop_notifications.h"
+#include "rating/run_controller.h"
+#include "text/text.h"
+
+// The program's id: its menu entry and icon go by this name.
+inline constexpr const char* kDesktopId = "org.bulkrate.Bulkrate";
+
+// The notifier the program uses: its name, icon and menu entry.
+DesktopNotifier programNotifier();
+
+// Sends the notification of `how` (see endNotice); false when there is
+// nothing to tell or nowhere to tell it.
+bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, const Text& log);

@@ -1,0 +1,19 @@
+#pragma once
+// What the desktop is told when a run ends while the user is in another
+// window: the end as the status line says it, what to do about it, and the
+// run's summary line.
+
+#include <optional>
+
+#include "rating/run_controller.h"
+#include "text/text.h"
+
+struct EndNotice {
+    Text title; // the status text the run ended with
+    Text body;  // what to do (when there is something to do), then the summary line
+};
+
+// `status` is the status text the run ended with, `log` the log box's text,
+// whose last line is the run's summary. Nothing for an end the user made
+// himself (Stop, quitting): he knows of it already.
+std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& log);

@@ -1,0 +1,54 @@
+// What a run's end tells the desktop.
+
+#include <gtest/gtest.h>
+
+#include "rating/end_notice.h"
+#include "test_support.h"
+
+TEST(end_notice, each_end_the_user_did_not_make_says_what_happened_and_what_to_do)
+{
+    const Text log = G("2026-12-14 01:59:10 评价：运动鞋 单号:2023010112345678 QQ:10001\r\n"
+                       "2026-12-14 02:00:00 本次评价结束：提交5次，被接受3笔，未被接受0笔，未送达0次，用时42秒\r\n");
+    const std::string summaryShown = "2026-12-14 02:00:00 本次评价结束：提交5次，被接受3笔，未被接受0笔，未送达0次，用时42秒";
+    const struct {
+        RunEnd how;
+        const char* status;
+        std::string body;
+    } cases[] = {
+        {RunEnd::Completed, "评价已经全部完成", summaryShown},
+        {RunEnd::NotARatingList, "未取得评价列表，已停止",
+         "登录可能已经失效：请在窗口里重新登录，再按开始。\n" + summaryShown},
+        {RunEnd::ListUnavailable, "无法取得评价列表，已停止", "请检查网络连接和网站地址，再按开始。\n" + summaryShown},
+        {RunEnd::DealsLeft, "有2笔交易未能评价，已停止", "这些交易请到网站上手动评价，单号见日志。\n" + summaryShown},
+        {RunEnd::ListUnreadable, "评价列表中的交易读不出，已停止",
+         "网站的评价列表可能已经改版：请在网站上手动评价，或等待本工具更新。\n" + summaryShown},
+    };
+    for (const auto& c : cases) {
+        const auto notice = endNotice(c.how, G(c.status), log);
+        ASSERT_TRUE(notice) << c.status;
+        EXPECT_EQ(gbkToUtf8(notice->title), c.status);
+        EXPECT_EQ(gbkToUtf8(notice->body), c.body) << c.status;
+    }
+}
+
+TEST(end_notice, an_end_the_user_made_himself_tells_nothing)
+{
+    EXPECT_FALSE(endNotice(RunEnd::Stopped, G("已停止"), G("summary\r\n")));
+    EXPECT_FALSE(endNotice(RunEnd::Interrupted, G("已停止"), G("summary\r\n")));
+}
+
+TEST(end_notice, the_summary_is_the_last_line_whichever_line_breaks_the_log_box_gives_back)
+{
+    const struct {
+        const char* log;
+        const char* summary;
+    } cases[] = {
+        {"a\r\nb\r\n", "b"},
+        {"a\nb\n", "b"},
+        {"a\nb", "b"},
+        {"only", "only"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(endNotice(RunEnd::Completed, "done", c.log)->body, c.summary) << c.log;
+}
