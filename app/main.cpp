@@ -192,8 +192,13 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
 int main(int argc, char** argv)
 {
     // Past a file size limit a write should fail (and the history cut back
-    // what it began), not end the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // what it began), not end the program in the middle of a record. A
+    // handler that does nothing rather than SIG_IGN: an ignored signal would
+    // stay ignored in every program started from here, a handler does not.
+    struct sigaction fileTooLarge {};
+    fileTooLarge.sa_handler = [](int) {};
+    sigemptyset(&fileTooLarge.sa_mask);
+    ::sigaction(SIGXFSZ, &fileTooLarge, nullptr);
     const auto startedAt = std::chrono::steady_clock::now();
     // Names the user's config and data folders (~/.config/bulkrate,
     // ~/.local/share/bulkrate), also for a dry run, which has no application.

@@ -80,12 +80,13 @@ std::optional<pid_t> writerOfTemporary(std::string_view name, std::string_view p
 
 } // namespace
 
-void removeLeftoverTemporaries(const std::filesystem::path& path)
+void removeLeftoverTemporaries(const std::filesystem::path& path) { removeLeftoverTemporariesBeside(followLinks(path)); }
+
+void removeLeftoverTemporariesBeside(const std::filesystem::path& target)
 {
     // A write takes milliseconds: a temporary that old is left over even
     // when its writer's process id has been given to another process since.
     constexpr auto kStale = std::chrono::minutes(10);
-    const std::filesystem::path target = followLinks(path);
     const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
     std::error_code error;
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -103,9 +104,10 @@ void removeLeftoverTemporaries(const std::filesystem::path& path)
     }
 }
 #else
-void removeLeftoverTemporaries(const std::filesystem::path& path)
+void removeLeftoverTemporaries(const std::filesystem::path& path) { removeLeftoverTemporariesBeside(followLinks(path)); }
+
+void removeLeftoverTemporariesBeside(const std::filesystem::path& target)
 {
-    const std::filesystem::path target = followLinks(path);
     const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
     std::error_code error;
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");

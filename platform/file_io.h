@@ -43,8 +43,13 @@ FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view b
 FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporary files that an interrupted replaceFileBytes of `path`
-// left beside it.
+// left beside it (beside the file a link at `path` leads to): those whose
+// writer is gone or that are older than any write takes, never one that
+// another running instance is writing.
 void removeLeftoverTemporaries(const std::filesystem::path& path);
+// The same for replaceFileUnsynced, which writes beside the name itself: no
+// link is followed.
+void removeLeftoverTemporariesBeside(const std::filesystem::path& path);
 
 // The folder that holds the running program.
 std::filesystem::path programDirectory();

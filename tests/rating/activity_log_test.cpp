@@ -2,6 +2,8 @@
 #include "rating/page_dump.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/file_io.h"
 #include "test_support.h"
@@ -79,4 +81,17 @@ TEST(page_dump, a_link_in_the_dump_s_place_is_replaced_and_never_written_through
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
         ++files;
     EXPECT_EQ(files, 1u);
+}
+
+TEST(page_dump, the_first_dump_removes_what_a_dump_cut_short_left)
+{
+    TemporaryFolder folder;
+    const pid_t writer = fork(); // a writer that is gone
+    if (writer == 0)
+        _exit(0);
+    waitpid(writer, nullptr, 0);
+    const auto leftover = folder / ("infomation.txt.tmp-" + std::to_string(writer) + "-Ab12Cd");
+    ASSERT_TRUE(replaceFileBytes(leftover, "half a page"));
+    dumpRatingPage(G("列表页"), folder / "infomation.txt");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
