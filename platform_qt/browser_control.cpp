@@ -82,6 +82,12 @@ BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &BrowserControl::loadFinished);
     connect(view_->page(), &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
+    // A renderer that dies while a page loads ends that load: it failed.
+    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (status_.state == LoadStatus::State::Loading)
+            status_ = {LoadStatus::State::Failed, utf8ToGbk("页面进程意外退出")};
+        started_ = awaitingStart_ = false;
+    });
 }
 
 void BrowserControl::leavePagesUnlaidOut() { WebEngineAutomation::installNoLayoutStyle(page()); }
@@ -111,14 +117,23 @@ void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         status_ = {LoadStatus::State::Failed,
-                   info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
-                       ? "HTTP " + std::to_string(info.errorCode())
-                       : utf8ToGbk(info.errorString().toStdString())};
+                   loadFailureReason(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain,
+                                     info.errorCode(), utf8ToGbk(info.errorString().toStdString()))};
         break;
     default: // stopped
         status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
         break;
     }
+}
+
+Text loadFailureReason(bool httpStatus, int code, const Text& engineWords)
+{
+    if (httpStatus)
+        return "HTTP " + std::to_string(code);
+    // A renderer that died mid-load says nothing: the log must still say why.
+    if (engineWords.empty())
+        return utf8ToGbk("页面加载失败（错误 " + std::to_string(code) + "）");
+    return engineWords;
 }
 
 void BrowserControl::stop(const Text& problem)
