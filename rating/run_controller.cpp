@@ -1,5 +1,6 @@
 #include "run_controller.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/encoding.h"
@@ -73,6 +74,10 @@ void RatingRun::onStartClicked()
     submissions_.forget();
     submissions_.answerLimit = std::chrono::seconds(ratingAnswerLimitSeconds);
     pass_.reset();
+    pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
+    ticksToNextRating_ = 0;
+    burstBegan_.reset();
+    burstEnded_.reset();
     failedLoadsInARow_ = 0;
     ratingTimedOutThisCycle_ = false;
     holdingForRatings_ = false;
@@ -113,6 +118,8 @@ void RatingRun::onTimerTick()
     if (!running() || inTick_ || controls_.timer.period() == 0 || WaitScope::waiting())
         return;
     const TickGuard guard(inTick_);
+    if (ticksToNextRating_ > 0)
+        --ticksToNextRating_;
     collectAnswers();
     if (pass_) {
         passStep();
@@ -220,6 +227,17 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
         tell(entry);
     }
+    switch (pace_.judged(review.refused.size(), review.taken.size())) {
+    case RatingPace::Change::Slowed:
+        appendLog(paceSlowedLine(now(), pace_.secondsPerRating()));
+        holdOffAfterRefusals();
+        break;
+    case RatingPace::Change::Recovered:
+        appendLog(paceRecoveredLine(now(), pace_.secondsPerRating()));
+        break;
+    case RatingPace::Change::None:
+        break;
+    }
 
     if (plan.dealRows == 0) {
         // Nothing left is the only evidence of completion; a list that says
@@ -244,6 +262,7 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         return;
     }
     pass_.emplace(std::move(plan));
+    burstBegan_.reset();
     passStep();
 }
 
@@ -274,8 +293,19 @@ void RatingRun::passStep()
         const std::optional<Text> browser = submissions_.freeBrowser(browserForRow(row.row));
         if (!browser)
             return;
-        submissions_.send(*browser, row.deal.dealId, row.url, controls_.clock.monotonicNow());
-        ledger_.recordSent(row.deal, inputs_->rating.ratingText, inputs_->rating.iAmBuyer);
+        // The pace holds across passes: the first rating of a pass waits
+        // for the last one of the pass before, too.
+        if (ticksToNextRating_ > 0) {
+            showStatus(paceWaitStatus(ticksToNextRating_));
+            return;
+        }
+        const Instant at = controls_.clock.monotonicNow();
+        submissions_.send(*browser, row.deal.dealId, row.url, at);
+        ticksToNextRating_ = pace_.secondsPerRating();
+        if (!burstBegan_)
+            burstBegan_ = at;
+        burstEnded_ = at;
+        ledger_.recordSent(row.deal, inputs_->rating.ratingText, inputs_->rating.iAmBuyer, pace_.refusalUsesATry());
         appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();
@@ -291,6 +321,20 @@ void RatingRun::passStep()
     pass_.reset();
     if (onPassProgress)
         onPassProgress(0, 0);
+}
+
+void RatingRun::holdOffAfterRefusals()
+{
+    // The refused ratings went out in a burst as long as their pass; a
+    // marketplace that counts ratings over a stretch of time counts them
+    // still. The next rating waits until as long again has passed since
+    // the burst's last, so it meets a limit that burst has left.
+    if (!burstBegan_ || !burstEnded_)
+        return;
+    const auto burst = *burstEnded_ - *burstBegan_;
+    const auto since = controls_.clock.monotonicNow() - *burstEnded_;
+    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(burst - since).count();
+    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(wait));
 }
 
 void RatingRun::collectAnswers()

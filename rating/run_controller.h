@@ -2,7 +2,8 @@
 // The rating run's cycle: Start, Stop and the one-second timer. Start reads
 // the inputs once and loads the rating-list page into a hidden browser; a
 // countdown runs; the tick at 2 reads that page once it has loaded and plans
-// a pass over it, whose rows the following ticks send one a second; once
+// a pass over it, whose rows the following ticks send one a second, or
+// slower when the marketplace refuses ratings (rating/rating_pace.h); once
 // every rating of the pass has answered (or been stopped) the tick at 0
 // loads the next page. The run ends when a fresh list holds no deal, when
 // the list cannot be had or read, when only deals it could not rate are
@@ -20,6 +21,7 @@
 #include "page/web_page.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "rating/rating_pace.h"
 #include "rating/rating_pass.h"
 #include "rating/run_inputs.h"
 #include "rating/run_ledger.h"
@@ -79,6 +81,8 @@ public:
     // The inputs of the run that is on.
     const std::optional<RunInputs>& inputs() const { return inputs_; }
     const RunLedger& ledger() const { return ledger_; }
+    // Seconds from one rating to the next, as the marketplace's word has set it.
+    int secondsPerRating() const { return pace_.secondsPerRating(); }
 
     // Told once per run that ended.
     std::function<void(RunEnd)> onRunEnded;
@@ -92,6 +96,9 @@ public:
     // A list page that has not loaded this long after its request counts as
     // failed.
     int listLoadLimitSeconds = kListLoadLimitSeconds;
+    // The slowest pace, in seconds a rating, that refusals can bring a run
+    // to; a run's Start takes it.
+    int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
     // A rating request that has not answered this long is stopped.
     int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
 
@@ -103,6 +110,7 @@ private:
     void beginPass(const Text& html, const Text& total, bool hasTotal);
     void passStep();
     void collectAnswers();
+    void holdOffAfterRefusals();
     void endRun(RunEnd how, std::size_t dealsLeft = 0);
     void lockInputs(bool locked);
     void tell(const LedgerEntry& entry);
@@ -127,5 +135,11 @@ private:
     std::optional<RatingPass> pass_;
     SubmissionBrowsers submissions_;
     RunLedger ledger_;
+    RatingPace pace_;
+    // Ticks until the next rating may go out: the pace counts in ticks, as
+    // the pass does, so a timer that fires a little early loses no step.
+    int ticksToNextRating_ = 0;
+    // The first and the last rating of the latest pass that sent any.
+    std::optional<Instant> burstBegan_, burstEnded_;
     Instant runStartedAt_{};
 };

@@ -1,7 +1,7 @@
 // Whole rating runs in the real window against a demo marketplace that
 // misbehaves: what the run says must be what happened, every deal the
 // marketplace takes is rated once, and a deal it will not take is sent no
-// more than twice.
+// more than twice at the slowest pace.
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -114,20 +114,24 @@ TEST_F(truthful_run, a_deal_the_marketplace_refuses_is_found_from_the_list_and_l
     DemoFaults faults;
     faults.refuseDeal = "3001002-1";
     marketplace.setFaults(faults);
+    // Slowing down from a second a rating to two at most: the deal is sent
+    // once at the first pace and twice at the slowest.
+    window->ratingRun().slowestSecondsPerRating = 2;
     ASSERT_EQ(rateAll(false, 120), RunEnd::DealsLeft);
     EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001001", 1}, {"3001003", 1}}));
-    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 2);
+    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 3);
     EXPECT_EQ(status(), G("有1笔交易未能评价，已停止"));
     const Text log = window->logBox().text();
-    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 2u);
+    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 3u);
+    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
     EXPECT_NE(findText(log, G("以下交易未能评价：单号:3001002-1")), -1);
 
     // The history holds every rating sent, and then its outcome.
     const Text history = utf8ToGbk(readFileBytes(folder / "history.csv").value_or(""));
     EXPECT_EQ(count(history, ",3001001,"), 2u);
     EXPECT_NE(findText(history, G(",3001001,儿童雨靴,20101,宝贝很好 谢谢！,已接受")), -1);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 2u);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 2u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 3u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 3u);
 }
 
 TEST_F(truthful_run, a_title_with_markup_never_changes_a_request)
