@@ -28,15 +28,10 @@
 #include "platform_qt/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
+#include "rating/rating_texts.h"
 #include "text/text_helpers.h"
 #include "platform_qt/window_font.h"
 #include "text/text_services.h"
-
-namespace {
-
-constexpr std::size_t kRatingTextMaxBytes = 222;
-
-} // namespace
 
 MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent)
     : QWidget(parent),
@@ -76,6 +71,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                       utf8ToGbk(history_->file().string()), "\r\n"));
     };
+    // The list of rating texts as sys.ini holds it when Start is pressed.
+    run_->ratingTextList = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     run_->onRunningChanged = [this](bool running) { showRunInputsInUse(running); };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();

@@ -70,6 +70,7 @@ void RatingRun::onStartClicked()
         return;
     }
     inputs_ = std::get<RunInputs>(std::move(read));
+    texts_ = RatingTextTurns(ratingTextList ? ratingTextList() : std::vector<Text>{}, inputs_->rating.ratingText);
     ledger_.clear();
     submissions_.forget();
     submissions_.answerLimit = std::chrono::seconds(ratingAnswerLimitSeconds);
@@ -300,12 +301,18 @@ void RatingRun::passStep()
             return;
         }
         const Instant at = controls_.clock.monotonicNow();
-        submissions_.send(*browser, row.deal.dealId, row.url, at);
+        const Text ratingText = texts_.next();
+        RatingInputs rating = inputs_->rating;
+        rating.ratingText = ratingText;
+        submissions_.send(*browser, row.deal.dealId,
+                          texts_.inTurn() ? buildRatingUrl(sites_, row.deal.dealId, row.deal.counterpartUin, rating)
+                                          : row.url,
+                          at);
         ticksToNextRating_ = pace_.secondsPerRating();
         if (!burstBegan_)
             burstBegan_ = at;
         burstEnded_ = at;
-        ledger_.recordSent(row.deal, inputs_->rating.ratingText, inputs_->rating.iAmBuyer, pace_.refusalUsesATry());
+        ledger_.recordSent(row.deal, ratingText, inputs_->rating.iAmBuyer, pace_.refusalUsesATry());
         appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();

@@ -23,6 +23,7 @@
 #include "platform/controls.h"
 #include "rating/rating_pace.h"
 #include "rating/rating_pass.h"
+#include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "rating/run_ledger.h"
 #include "rating/site_config.h"
@@ -96,6 +97,9 @@ public:
     // A list page that has not loaded this long after its request counts as
     // failed.
     int listLoadLimitSeconds = kListLoadLimitSeconds;
+    // The list of rating texts, asked for once at Start: when it holds any,
+    // each rating takes the next of them instead of the rating text box's.
+    std::function<std::vector<Text>()> ratingTextList;
     // The slowest pace, in seconds a rating, that refusals can bring a run
     // to; a run's Start takes it.
     int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
@@ -136,6 +140,7 @@ private:
     SubmissionBrowsers submissions_;
     RunLedger ledger_;
     RatingPace pace_;
+    RatingTextTurns texts_;
     // Ticks until the next rating may go out: the pace counts in ticks, as
     // the pass does, so a timer that fires a little early loses no step.
     int ticksToNextRating_ = 0;

@@ -568,3 +568,31 @@ TEST_F(TruthFixture, thirty_deals_at_ten_a_minute_are_all_rated_none_sent_more_t
     for (const auto& [deal, count] : market.ratingsOf)
         EXPECT_LE(count, 3) << deal;
 }
+
+TEST_F(TruthFixture, with_a_list_of_texts_each_rating_takes_the_next_and_the_ledger_keeps_it)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    market.refused = {"1003"};
+    run.ratingTextList = [] { return std::vector<Text>{G("第一条"), G("第二条")}; };
+    run.onStartClicked();
+    tick(8 + 2);
+    ASSERT_EQ(market.sentAt.size(), 3u);
+    EXPECT_EQ(run.ledger().find("1001")->ratingText, G("第一条"));
+    EXPECT_EQ(run.ledger().find("1002")->ratingText, G("第二条"));
+    EXPECT_EQ(run.ledger().find("1003")->ratingText, G("第一条"));
+    // Each request carries the text it was recorded with.
+    EXPECT_NE(findText(browsers.at(G("网页浏览框11")).addresses.at(0), urlEncode(G("第一条"))), -1);
+    EXPECT_NE(findText(browsers.at(G("网页浏览框10")).addresses.at(0), urlEncode(G("第二条"))), -1);
+    runToTheEnd(600);
+    EXPECT_EQ(run.ledger().find("1003")->ratingText, G("第二条")); // sent again: the next in turn
+}
+
+TEST_F(TruthFixture, without_a_list_every_rating_takes_the_rating_text_box)
+{
+    market.pending = twoDeals;
+    run.ratingTextList = [] { return std::vector<Text>{}; };
+    run.onStartClicked();
+    tick(9);
+    EXPECT_EQ(run.ledger().find("1001")->ratingText, G("很好"));
+    EXPECT_EQ(run.ledger().find("1002")->ratingText, G("很好"));
+}
