@@ -22,6 +22,7 @@
 #include "app/handler_gate.h"
 #include "app/main_window_layout.h"
 #include "app/manual_tools.h"
+#include "app/rating_texts_dialog.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -189,8 +190,18 @@ void MainWindow::bindEvents()
     openTools->setShortcutContext(Qt::WindowShortcut);
     connect(openTools, &QAction::triggered, this, &MainWindow::openToolPanel);
     addAction(openTools);
+    auto* editTexts = new QAction(QString::fromUtf8("评价内容库..."), this);
+    // Opened without a loop of its own (no exec()): the run's ticks and the
+    // other handlers go on as before while it is open. A run reads the list
+    // at Start, so an edit counts from the next run.
+    connect(editTexts, &QAction::triggered, this, [this] {
+        auto* dialog = new RatingTextsDialog(settingsFile_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    addAction(editTexts);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）"));
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,8 @@
 
 #include "engine_test_support.h"
 #include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "rating/rating_texts.h"
 #include "text/text_services.h"
 #include "window_fixture.h"
 
@@ -170,4 +172,19 @@ TEST_F(truthful_run, closing_the_window_during_a_pass_sends_nothing_more)
     EXPECT_EQ(ratingLines, 2);
     EXPECT_EQ(marketplace.records().size(), 2u);
     EXPECT_NE(findText(window->logBox().text(), G("本次评价结束：提交2次")), -1);
+}
+
+TEST_F(truthful_run, with_a_list_of_texts_in_sys_ini_each_rating_carries_the_next_and_the_history_says_which)
+{
+    marketplace.setDeals(threeSold());
+    ASSERT_TRUE(writeRatingTexts(ProfileStore(folder / "sys.ini"), {G("第一条好评"), G("第二条好评")}));
+    ASSERT_EQ(rateAll(false, 120), RunEnd::Completed);
+    std::vector<std::string> texts;
+    for (const RatingRecord& record : marketplace.records())
+        texts.push_back(record.textUtf8);
+    EXPECT_EQ(texts, (std::vector<std::string>{"第一条好评", "第二条好评", "第一条好评"}));
+    const Text history = utf8ToGbk(readFileBytes(folder / "history.csv").value_or(""));
+    EXPECT_EQ(count(history, ",第一条好评,已接受"), 2u);
+    EXPECT_EQ(count(history, ",第二条好评,已接受"), 1u);
+    EXPECT_EQ(findText(history, G("宝贝很好")), -1);
 }
