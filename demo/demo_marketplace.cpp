@@ -263,7 +263,7 @@ std::string DemoMarketplace::ratingFault(const Text& dealId)
     if (faults_.refuseAll || (!faults_.refuseDeal.empty() && faults_.refuseDeal == dealId))
         return "refused";
     if (faults_.ratingsPerMinute > 0) {
-        const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+        const QDateTime minuteAgo = QDateTime::currentDateTime().addMSecs(-faults_.limitMinuteMs);
         std::erase_if(takenAt_, [&](const QDateTime& at) { return at < minuteAgo; });
         if (static_cast<int>(takenAt_.size()) >= faults_.ratingsPerMinute)
             return "rate-limit";

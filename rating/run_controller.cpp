@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kTickMilliseconds = 1000;
-
 // A list of one page holds every pending deal: a deal gone from it was taken.
 bool holdsEveryPendingDeal(const Text& html, const SiteConfig& sites)
 {
@@ -55,7 +53,7 @@ void RatingRun::requestRatingList()
     listPending_ = true;
     holdingForList_ = false;
     listRequestedAt_ = controls_.clock.monotonicNow();
-    controls_.timer.setPeriod(kTickMilliseconds);
+    controls_.timer.setPeriod(std::max(tickMilliseconds, 1));
     ratingCountdown_ = inputs_->intervalSeconds;
 }
 
@@ -77,6 +75,7 @@ void RatingRun::onStartClicked()
     pass_.reset();
     pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
     ticksToNextRating_ = 0;
+    ticks_ = 0;
     burstBegan_.reset();
     burstEnded_.reset();
     failedLoadsInARow_ = 0;
@@ -119,6 +118,7 @@ void RatingRun::onTimerTick()
     if (!running() || inTick_ || controls_.timer.period() == 0 || WaitScope::waiting())
         return;
     const TickGuard guard(inTick_);
+    ++ticks_;
     if (ticksToNextRating_ > 0)
         --ticksToNextRating_;
     collectAnswers();
@@ -310,8 +310,8 @@ void RatingRun::passStep()
                           at);
         ticksToNextRating_ = pace_.secondsPerRating();
         if (!burstBegan_)
-            burstBegan_ = at;
-        burstEnded_ = at;
+            burstBegan_ = ticks_;
+        burstEnded_ = ticks_;
         ledger_.recordSent(row.deal, ratingText, inputs_->rating.iAmBuyer, pace_.refusalUsesATry());
         appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
@@ -338,10 +338,9 @@ void RatingRun::holdOffAfterRefusals()
     // the burst's last, so it meets a limit that burst has left.
     if (!burstBegan_ || !burstEnded_)
         return;
-    const auto burst = *burstEnded_ - *burstBegan_;
-    const auto since = controls_.clock.monotonicNow() - *burstEnded_;
-    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(burst - since).count();
-    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(wait));
+    const long long burst = *burstEnded_ - *burstBegan_;
+    const long long since = ticks_ - *burstEnded_;
+    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(std::min<long long>(burst - since, 86400)));
 }
 
 void RatingRun::collectAnswers()

@@ -103,6 +103,10 @@ public:
     // The slowest pace, in seconds a rating, that refusals can bring a run
     // to; a run's Start takes it.
     int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
+    // The run's tick, the step of every count of the run in seconds (the
+    // countdown, the pace); a run's Start takes it. Shorter only where a
+    // test runs the run and a marketplace on a faster shared clock.
+    int tickMilliseconds = 1000;
     // A rating request that has not answered this long is stopped.
     int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
 
@@ -144,7 +148,9 @@ private:
     // Ticks until the next rating may go out: the pace counts in ticks, as
     // the pass does, so a timer that fires a little early loses no step.
     int ticksToNextRating_ = 0;
-    // The first and the last rating of the latest pass that sent any.
-    std::optional<Instant> burstBegan_, burstEnded_;
+    // Ticks since Start, and the ticks of the first and the last rating of
+    // the latest pass that sent any.
+    long long ticks_ = 0;
+    std::optional<long long> burstBegan_, burstEnded_;
     Instant runStartedAt_{};
 };

@@ -188,3 +188,28 @@ TEST_F(truthful_run, with_a_list_of_texts_in_sys_ini_each_rating_carries_the_nex
     EXPECT_EQ(count(history, ",第二条好评,已接受"), 1u);
     EXPECT_EQ(findText(history, G("宝贝很好")), -1);
 }
+
+// A marketplace that takes two ratings a minute, on a clock ten times as fast
+// that the run and the marketplace share (a tick of 100 ms, a minute of 6 s):
+// the run slows down when the list shows the refused ratings, and rates
+// every deal in the end.
+TEST_F(truthful_run, a_marketplace_that_limits_ratings_a_minute_is_rated_completely_by_slowing_down)
+{
+    std::vector<DemoDeal> five = threeSold();
+    five.push_back({"3001004", G("羊毛袜"), RatingRole::Seller, "20104", G("袜子"), "9004"});
+    five.push_back({"3001005", G("竹筷子"), RatingRole::Seller, "20105", G("筷子"), "9005"});
+    marketplace.setDeals(five);
+    DemoFaults faults;
+    faults.ratingsPerMinute = 2;
+    faults.limitMinuteMs = 6000;
+    marketplace.setFaults(faults);
+    window->ratingRun().tickMilliseconds = 100;
+    ASSERT_EQ(rateAll(false, 120), RunEnd::Completed);
+    EXPECT_EQ(status(), G("评价已经全部完成"));
+    EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001001", 1}, {"3001002-1", 1}, {"3001003", 1},
+                                                                {"3001004", 1}, {"3001005", 1}}));
+    EXPECT_FALSE(marketplace.refused().empty());
+    const Text log = window->logBox().text();
+    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
+    EXPECT_EQ(count(log, "不再提交"), 0u); // refusals while slowing down use no try
+}
