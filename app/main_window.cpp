@@ -23,6 +23,7 @@
 #include "app/manual_tools.h"
 #include "app/run_end_notification.h"
 #include "app/window_title.h"
+#include "app/rating_texts_dialog.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -30,15 +31,10 @@
 #include "platform_qt/elided_label.h"
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
+#include "rating/rating_texts.h"
 #include "text/text_helpers.h"
 #include "platform_qt/window_font.h"
 #include "text/text_services.h"
-
-namespace {
-
-constexpr std::size_t kRatingTextMaxBytes = 222;
-
-} // namespace
 
 MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent)
     : QWidget(parent),
@@ -103,6 +99,8 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
+    // The list of rating texts as sys.ini holds it when Start is pressed.
+    run_->ratingTextList = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
@@ -243,8 +241,18 @@ void MainWindow::bindEvents()
     openTools->setShortcutContext(Qt::WindowShortcut);
     connect(openTools, &QAction::triggered, this, &MainWindow::openToolPanel);
     addAction(openTools);
+    auto* editTexts = new QAction(QString::fromUtf8("评价内容库..."), this);
+    // Opened without a loop of its own (no exec()): the run's ticks and the
+    // other handlers go on as before while it is open. A run reads the list
+    // at Start, so an edit counts from the next run.
+    connect(editTexts, &QAction::triggered, this, [this] {
+        auto* dialog = new RatingTextsDialog(settingsFile_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    addAction(editTexts);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）"));
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -3,8 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <cstdlib>
+#include <iostream>
 
 #include "demo/demo_control.h"
+#include "demo/demo_environment.h"
 #include "demo/demo_pages.h"
 #include "demo/form_fields.h"
 #include "demo/loopback_http_server.h"
@@ -63,7 +66,19 @@ bool isNumber(const Text& text)
 
 } // namespace
 
-DemoMarketplace::DemoMarketplace(QObject* parent) : QObject(parent), book_(kDemoUserUin, demoSeedDeals()) {}
+DemoMarketplace::DemoMarketplace(QObject* parent) : QObject(parent), book_(kDemoUserUin, demoSeedDeals())
+{
+    // The program's demo mode is started by main(); a script that measures it
+    // sets the deals and faults it needs in the environment.
+    const DemoSetUp setUp = demoSetUpFrom(std::getenv("BULKRATE_DEMO_DEALS"), std::getenv("BULKRATE_DEMO_FAULT"));
+    if (!setUp.problem.empty()) {
+        std::cerr << "bulkrate: " << setUp.problem << " (the demo marketplace starts without it)\n";
+        return;
+    }
+    if (setUp.deals)
+        book_.replaceDeals(*setUp.deals);
+    faults_ = setUp.faults;
+}
 
 DemoMarketplace::~DemoMarketplace() = default;
 
@@ -248,7 +263,7 @@ std::string DemoMarketplace::ratingFault(const Text& dealId)
     if (faults_.refuseAll || (!faults_.refuseDeal.empty() && faults_.refuseDeal == dealId))
         return "refused";
     if (faults_.ratingsPerMinute > 0) {
-        const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+        const QDateTime minuteAgo = QDateTime::currentDateTime().addMSecs(-faults_.limitMinuteMs);
         std::erase_if(takenAt_, [&](const QDateTime& at) { return at < minuteAgo; });
         if (static_cast<int>(takenAt_.size()) >= faults_.ratingsPerMinute)
             return "rate-limit";

@@ -49,6 +49,7 @@ struct DemoFaults {
     bool refuseAll = false;       // every rating is refused (an error page, nothing recorded)
     Text refuseDeal;              // ratings of this deal are refused
     int ratingsPerMinute = 0;     // ratings beyond this many in a minute are refused; 0: no limit
+    int limitMinuteMs = 60000;    // the limit's minute: shorter where a test runs on a faster clock
     bool markupTitle = false;     // the first listed deal's title carries a rating link of its own
     bool userLinkTitle = false;   // the first listed deal's title holds the text of another user's link
     bool duplicateDeal = false;   // the first listed deal is listed twice

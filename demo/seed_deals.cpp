@@ -44,3 +44,14 @@ std::vector<DemoDeal> demoSeedDeals()
         deals.push_back({row.dealId, gbk(row.title), row.role, row.counterpartUin, gbk(row.counterpartNick), row.itemId});
     return deals;
 }
+
+std::vector<DemoDeal> demoSoldDeals(int count)
+{
+    std::vector<DemoDeal> deals;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        deals.push_back({"20120101" + std::string(8 - n.size(), '0') + n, gbk("演示商品") + n, RatingRole::Seller,
+                         std::to_string(30000 + i), gbk("买家") + n, std::to_string(70000 + i)});
+    }
+    return deals;
+}

@@ -13,3 +13,7 @@ inline constexpr char kDemoUserUin[] = "10001";
 // five in which he bought; three of the first and two of the others have the
 // newer deal numbers with "-".
 std::vector<DemoDeal> demoSeedDeals();
+
+// `count` deals in which the demo user sold, numbered from 2012010100000001
+// on, with counterparts of their own: a long list for runs that measure.
+std::vector<DemoDeal> demoSoldDeals(int count);

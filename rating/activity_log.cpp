@@ -72,6 +72,21 @@ Text listUnreadableLine(const Text& now, const Text& total)
                       gbk("笔待评价交易，但一笔也读不出（页面的样式可能已经改变），已停止\r\n"));
 }
 
+Text paceWaitStatus(int secondsLeft)
+{
+    return concatText(gbk("放慢评价，"), integerToText(secondsLeft), gbk("秒后评价下一笔..."));
+}
+
+Text paceSlowedLine(const Text& now, int secondsPerRating)
+{
+    return concatText(now, gbk(" 评价未被接受，放慢到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
+}
+
+Text paceRecoveredLine(const Text& now, int secondsPerRating)
+{
+    return concatText(now, gbk(" 评价恢复到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
+}
+
 Text notResentLine(const Text& now, const Text& title, const Text& dealId)
 {
     return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交两次仍未评价成功）\r\n"));

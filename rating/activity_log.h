@@ -38,4 +38,8 @@ Text listUnreadableStatus();              // deals are listed, none can be read
 Text listUnreadableLine(const Text& now, const Text& total);
 Text notResentLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
+Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
+// The pace changed: ratings were refused, or a list took all of them.
+Text paceSlowedLine(const Text& now, int secondsPerRating);
+Text paceRecoveredLine(const Text& now, int secondsPerRating);
 Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds);

@@ -1,5 +1,6 @@
 #include "run_controller.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/encoding.h"
@@ -12,8 +13,6 @@
 #include "text/text_services.h"
 
 namespace {
-
-constexpr int kTickMilliseconds = 1000;
 
 // A list of one page holds every pending deal: a deal gone from it was taken.
 bool holdsEveryPendingDeal(const Text& html, const SiteConfig& sites)
@@ -54,7 +53,7 @@ void RatingRun::requestRatingList()
     listPending_ = true;
     holdingForList_ = false;
     listRequestedAt_ = controls_.clock.monotonicNow();
-    controls_.timer.setPeriod(kTickMilliseconds);
+    controls_.timer.setPeriod(std::max(tickMilliseconds, 1));
     ratingCountdown_ = inputs_->intervalSeconds;
 }
 
@@ -69,10 +68,16 @@ void RatingRun::onStartClicked()
         return;
     }
     inputs_ = std::get<RunInputs>(std::move(read));
+    texts_ = RatingTextTurns(ratingTextList ? ratingTextList() : std::vector<Text>{}, inputs_->rating.ratingText);
     ledger_.clear();
     submissions_.forget();
     submissions_.answerLimit = std::chrono::seconds(ratingAnswerLimitSeconds);
     pass_.reset();
+    pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
+    ticksToNextRating_ = 0;
+    ticks_ = 0;
+    burstBegan_.reset();
+    burstEnded_.reset();
     failedLoadsInARow_ = 0;
     ratingTimedOutThisCycle_ = false;
     holdingForRatings_ = false;
@@ -113,6 +118,9 @@ void RatingRun::onTimerTick()
     if (!running() || inTick_ || controls_.timer.period() == 0 || WaitScope::waiting())
         return;
     const TickGuard guard(inTick_);
+    ++ticks_;
+    if (ticksToNextRating_ > 0)
+        --ticksToNextRating_;
     collectAnswers();
     if (pass_) {
         passStep();
@@ -220,6 +228,17 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
         tell(entry);
     }
+    switch (pace_.judged(review.refused.size(), review.taken.size())) {
+    case RatingPace::Change::Slowed:
+        appendLog(paceSlowedLine(now(), pace_.secondsPerRating()));
+        holdOffAfterRefusals();
+        break;
+    case RatingPace::Change::Recovered:
+        appendLog(paceRecoveredLine(now(), pace_.secondsPerRating()));
+        break;
+    case RatingPace::Change::None:
+        break;
+    }
 
     if (plan.dealRows == 0) {
         // Nothing left is the only evidence of completion; a list that says
@@ -244,6 +263,7 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         return;
     }
     pass_.emplace(std::move(plan));
+    burstBegan_.reset();
     passStep();
 }
 
@@ -274,8 +294,25 @@ void RatingRun::passStep()
         const std::optional<Text> browser = submissions_.freeBrowser(browserForRow(row.row));
         if (!browser)
             return;
-        submissions_.send(*browser, row.deal.dealId, row.url, controls_.clock.monotonicNow());
-        ledger_.recordSent(row.deal, inputs_->rating.ratingText, inputs_->rating.iAmBuyer);
+        // The pace holds across passes: the first rating of a pass waits
+        // for the last one of the pass before, too.
+        if (ticksToNextRating_ > 0) {
+            showStatus(paceWaitStatus(ticksToNextRating_));
+            return;
+        }
+        const Instant at = controls_.clock.monotonicNow();
+        const Text ratingText = texts_.next();
+        RatingInputs rating = inputs_->rating;
+        rating.ratingText = ratingText;
+        submissions_.send(*browser, row.deal.dealId,
+                          texts_.inTurn() ? buildRatingUrl(sites_, row.deal.dealId, row.deal.counterpartUin, rating)
+                                          : row.url,
+                          at);
+        ticksToNextRating_ = pace_.secondsPerRating();
+        if (!burstBegan_)
+            burstBegan_ = ticks_;
+        burstEnded_ = ticks_;
+        ledger_.recordSent(row.deal, ratingText, inputs_->rating.iAmBuyer, pace_.refusalUsesATry());
         appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();
@@ -291,6 +328,19 @@ void RatingRun::passStep()
     pass_.reset();
     if (onPassProgress)
         onPassProgress(0, 0);
+}
+
+void RatingRun::holdOffAfterRefusals()
+{
+    // The refused ratings went out in a burst as long as their pass; a
+    // marketplace that counts ratings over a stretch of time counts them
+    // still. The next rating waits until as long again has passed since
+    // the burst's last, so it meets a limit that burst has left.
+    if (!burstBegan_ || !burstEnded_)
+        return;
+    const long long burst = *burstEnded_ - *burstBegan_;
+    const long long since = ticks_ - *burstEnded_;
+    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(std::min<long long>(burst - since, 86400)));
 }
 
 void RatingRun::collectAnswers()

@@ -2,7 +2,8 @@
 // The rating run's cycle: Start, Stop and the one-second timer. Start reads
 // the inputs once and loads the rating-list page into a hidden browser; a
 // countdown runs; the tick at 2 reads that page once it has loaded and plans
-// a pass over it, whose rows the following ticks send one a second; once
+// a pass over it, whose rows the following ticks send one a second, or
+// slower when the marketplace refuses ratings (rating/rating_pace.h); once
 // every rating of the pass has answered (or been stopped) the tick at 0
 // loads the next page. The run ends when a fresh list holds no deal, when
 // the list cannot be had or read, when only deals it could not rate are
@@ -20,7 +21,9 @@
 #include "page/web_page.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "rating/rating_pace.h"
 #include "rating/rating_pass.h"
+#include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "rating/run_ledger.h"
 #include "rating/site_config.h"
@@ -79,6 +82,8 @@ public:
     // The inputs of the run that is on.
     const std::optional<RunInputs>& inputs() const { return inputs_; }
     const RunLedger& ledger() const { return ledger_; }
+    // Seconds from one rating to the next, as the marketplace's word has set it.
+    int secondsPerRating() const { return pace_.secondsPerRating(); }
 
     // Told once per run that ended.
     std::function<void(RunEnd)> onRunEnded;
@@ -92,6 +97,16 @@ public:
     // A list page that has not loaded this long after its request counts as
     // failed.
     int listLoadLimitSeconds = kListLoadLimitSeconds;
+    // The list of rating texts, asked for once at Start: when it holds any,
+    // each rating takes the next of them instead of the rating text box's.
+    std::function<std::vector<Text>()> ratingTextList;
+    // The slowest pace, in seconds a rating, that refusals can bring a run
+    // to; a run's Start takes it.
+    int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
+    // The run's tick, the step of every count of the run in seconds (the
+    // countdown, the pace); a run's Start takes it. Shorter only where a
+    // test runs the run and a marketplace on a faster shared clock.
+    int tickMilliseconds = 1000;
     // A rating request that has not answered this long is stopped.
     int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
 
@@ -103,6 +118,7 @@ private:
     void beginPass(const Text& html, const Text& total, bool hasTotal);
     void passStep();
     void collectAnswers();
+    void holdOffAfterRefusals();
     void endRun(RunEnd how, std::size_t dealsLeft = 0);
     void lockInputs(bool locked);
     void tell(const LedgerEntry& entry);
@@ -127,5 +143,14 @@ private:
     std::optional<RatingPass> pass_;
     SubmissionBrowsers submissions_;
     RunLedger ledger_;
+    RatingPace pace_;
+    RatingTextTurns texts_;
+    // Ticks until the next rating may go out: the pace counts in ticks, as
+    // the pass does, so a timer that fires a little early loses no step.
+    int ticksToNextRating_ = 0;
+    // Ticks since Start, and the ticks of the first and the last rating of
+    // the latest pass that sent any.
+    long long ticks_ = 0;
+    std::optional<long long> burstBegan_, burstEnded_;
     Instant runStartedAt_{};
 };

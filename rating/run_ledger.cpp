@@ -30,6 +30,8 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
                 continue; // the list was asked for before the answer came
             if (stillListed) {
                 entry.outcome = RatingOutcome::Refused;
+                if (!entry.refusalUsesATry)
+                    ++entry.sparedSends;
                 everRefused_.insert(id);
                 review.refused.push_back(entry);
             } else if (wholeList) {
@@ -64,10 +66,10 @@ bool RunLedger::maySend(const Text& dealId) const
         return true;
     const LedgerEntry& entry = it->second;
     return !entry.loading && entry.outcome != RatingOutcome::Sent && entry.outcome != RatingOutcome::Taken &&
-           entry.sendCount < kMaxSends;
+           entry.sendCount - entry.sparedSends < kMaxSends;
 }
 
-void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer)
+void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry)
 {
     auto [it, inserted] = entries_.try_emplace(deal.dealId, LedgerEntry{});
     if (inserted)
@@ -77,6 +79,7 @@ void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool
     entry.ratingText = ratingText;
     entry.buyer = buyer;
     ++entry.sendCount;
+    entry.refusalUsesATry = refusalUsesATry;
     entry.outcome = RatingOutcome::Sent;
     entry.loading = true;
     entry.timedOut = false;

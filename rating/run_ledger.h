@@ -4,8 +4,9 @@
 // never by a list; a delivered deal still listed on a list requested after
 // its answer was refused; one gone from a list that holds every pending deal
 // (a list of one page) was taken, and gone from one page of several, it
-// waits. A deal is sent at most twice in a run, and a list that holds
-// nothing else the run may still send ends the run.
+// waits. A deal has two tries in a run (a refusal the run forgives while it
+// slows down uses none), and a list that holds nothing else the run may
+// still send ends the run.
 
 #include <map>
 #include <set>
@@ -28,6 +29,12 @@ struct LedgerEntry {
     Text ratingText; // as last sent
     bool buyer = false; // the user rated as the buyer
     int sendCount = 0;
+    // Sends whose refusal did not use up a try: the run was still slowing
+    // down when they went out.
+    int sparedSends = 0;
+    // A refusal of the latest send uses up a try: it went out at the
+    // slowest pace.
+    bool refusalUsesATry = true;
     RatingOutcome outcome = RatingOutcome::Sent;
     bool loading = false;  // the latest request has not answered yet
     bool timedOut = false; // NotDelivered: the request did not answer in time
@@ -63,7 +70,7 @@ public:
     ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt);
 
     bool maySend(const Text& dealId) const;
-    void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer);
+    void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry = true);
     void recordAnswered(const Text& dealId, Instant at);
     void recordNotDelivered(const Text& dealId, bool timedOut);
     // Deals still waiting for the list's word become unknown.

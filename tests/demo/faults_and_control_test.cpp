@@ -5,7 +5,9 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
+#include "demo/demo_environment.h"
 #include "demo/demo_pages.h"
 #include "demo/loopback_http_server.h"
 #include "demo_fixture.h"
@@ -339,4 +341,37 @@ TEST_F(demo_control, a_request_that_declares_an_oversized_body_is_refused)
                                          QByteArray(LoopbackHttpServer::kMaxBodyBytes + 1, 'x'));
     EXPECT_EQ(reply.status, 413);
     EXPECT_TRUE(market.records().empty());
+}
+
+TEST(demo_environment, deals_and_faults_come_from_the_environment_and_bad_values_are_named)
+{
+    const DemoSetUp none = demoSetUpFrom(nullptr, nullptr);
+    EXPECT_TRUE(none.problem.empty());
+    EXPECT_FALSE(none.deals);
+    EXPECT_EQ(none.faults, DemoFaults{});
+
+    const DemoSetUp thirty = demoSetUpFrom("30", "perMinute=10&pageSize=40");
+    ASSERT_TRUE(thirty.problem.empty()) << thirty.problem;
+    ASSERT_TRUE(thirty.deals);
+    ASSERT_EQ(thirty.deals->size(), 30u);
+    std::set<Text> ids, counterparts;
+    for (const DemoDeal& deal : *thirty.deals) {
+        ids.insert(deal.dealId);
+        counterparts.insert(deal.counterpartUin);
+        EXPECT_EQ(deal.userRole, RatingRole::Seller);
+        EXPECT_NE(deal.counterpartUin.rfind("17", 0), 0u) << deal.counterpartUin;
+    }
+    EXPECT_EQ(ids.size(), 30u);
+    EXPECT_EQ(counterparts.size(), 30u);
+    EXPECT_EQ(thirty.faults.ratingsPerMinute, 10);
+    EXPECT_EQ(thirty.faults.dealsPerPage, 40);
+
+    for (const auto& [deals, faults] : std::vector<std::pair<const char*, const char*>>{
+             {"x", nullptr}, {"-1", nullptr}, {"1001", nullptr}, {"3 ", nullptr}, {nullptr, "perMinute=x"},
+             {nullptr, "nonsense=1"}}) {
+        const DemoSetUp bad = demoSetUpFrom(deals, faults);
+        EXPECT_FALSE(bad.problem.empty()) << (deals ? deals : "") << (faults ? faults : "");
+        EXPECT_FALSE(bad.deals);
+        EXPECT_EQ(bad.faults, DemoFaults{});
+    }
 }

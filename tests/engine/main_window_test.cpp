@@ -2,6 +2,7 @@
 // its own handlers, and whole rating runs.
 
 #include "app/main_window.h"
+#include "app/rating_texts_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,6 +32,7 @@
 #include "platform_qt/window_font.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "rating/rating_texts.h"
 #include "platform_qt/unicode_text.h"
 #include "test_support.h"
 #include "text/text_services.h"
@@ -321,4 +323,27 @@ TEST_F(WindowFixture, a_run_that_ends_while_another_window_is_active_tells_the_d
     EXPECT_EQ(service.received[0].title.toStdString(), "未取得评价列表，已停止");
     EXPECT_NE(service.received[0].body.toStdString().find("重新登录"), std::string::npos);
     EXPECT_NE(service.received[0].body.toStdString().find("本次评价结束"), std::string::npos);
+}
+
+TEST_F(WindowFixture, the_rating_texts_dialog_refuses_lines_beyond_the_box_by_number_and_stores_the_rest)
+{
+    const ProfileStore store(folder / "sys.ini");
+    ASSERT_TRUE(writeRatingTexts(store, {G("旧的一条")}));
+    RatingTextsDialog dialog(folder / "sys.ini", window.get());
+    EXPECT_EQ(dialog.lines()->toPlainText(), QString::fromUtf8("旧的一条\n"));
+
+    // 112 Chinese characters are 224 bytes in GBK: one line too long.
+    QString tooLong;
+    for (int i = 0; i < 112; ++i)
+        tooLong += QString::fromUtf8("好");
+    dialog.lines()->setPlainText(QString::fromUtf8("很好\n") + tooLong + QString::fromUtf8("\n谢谢"));
+    dialog.tryAccept();
+    EXPECT_NE(dialog.problems()->text().indexOf(QString::fromUtf8("第2行超过222字节（224字节）")), -1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(readRatingTexts(store), std::vector<Text>{G("旧的一条")});
+
+    dialog.lines()->setPlainText(QString::fromUtf8("很好\n\n谢谢\n"));
+    dialog.tryAccept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(readRatingTexts(store), (std::vector<Text>{G("很好"), G("谢谢")}));
 }

@@ -1,7 +1,7 @@
 // Whole rating runs in the real window against a demo marketplace that
 // misbehaves: what the run says must be what happened, every deal the
 // marketplace takes is rated once, and a deal it will not take is sent no
-// more than twice.
+// more than twice at the slowest pace.
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 
 #include "engine_test_support.h"
 #include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "rating/rating_texts.h"
 #include "text/text_services.h"
 #include "window_fixture.h"
 
@@ -114,20 +116,24 @@ TEST_F(truthful_run, a_deal_the_marketplace_refuses_is_found_from_the_list_and_l
     DemoFaults faults;
     faults.refuseDeal = "3001002-1";
     marketplace.setFaults(faults);
+    // Slowing down from a second a rating to two at most: the deal is sent
+    // once at the first pace and twice at the slowest.
+    window->ratingRun().slowestSecondsPerRating = 2;
     ASSERT_EQ(rateAll(false, 120), RunEnd::DealsLeft);
     EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001001", 1}, {"3001003", 1}}));
-    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 2);
+    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 3);
     EXPECT_EQ(status(), G("有1笔交易未能评价，已停止"));
     const Text log = window->logBox().text();
-    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 2u);
+    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 3u);
+    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
     EXPECT_NE(findText(log, G("以下交易未能评价：单号:3001002-1")), -1);
 
     // The history holds every rating sent, and then its outcome.
     const Text history = utf8ToGbk(readFileBytes(folder / "history.csv").value_or(""));
     EXPECT_EQ(count(history, ",3001001,"), 2u);
     EXPECT_NE(findText(history, G(",3001001,儿童雨靴,20101,宝贝很好 谢谢！,已接受")), -1);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 2u);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 2u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 3u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 3u);
 }
 
 TEST_F(truthful_run, a_title_with_markup_never_changes_a_request)
@@ -166,4 +172,44 @@ TEST_F(truthful_run, closing_the_window_during_a_pass_sends_nothing_more)
     EXPECT_EQ(ratingLines, 2);
     EXPECT_EQ(marketplace.records().size(), 2u);
     EXPECT_NE(findText(window->logBox().text(), G("本次评价结束：提交2次")), -1);
+}
+
+TEST_F(truthful_run, with_a_list_of_texts_in_sys_ini_each_rating_carries_the_next_and_the_history_says_which)
+{
+    marketplace.setDeals(threeSold());
+    ASSERT_TRUE(writeRatingTexts(ProfileStore(folder / "sys.ini"), {G("第一条好评"), G("第二条好评")}));
+    ASSERT_EQ(rateAll(false, 120), RunEnd::Completed);
+    std::vector<std::string> texts;
+    for (const RatingRecord& record : marketplace.records())
+        texts.push_back(record.textUtf8);
+    EXPECT_EQ(texts, (std::vector<std::string>{"第一条好评", "第二条好评", "第一条好评"}));
+    const Text history = utf8ToGbk(readFileBytes(folder / "history.csv").value_or(""));
+    EXPECT_EQ(count(history, ",第一条好评,已接受"), 2u);
+    EXPECT_EQ(count(history, ",第二条好评,已接受"), 1u);
+    EXPECT_EQ(findText(history, G("宝贝很好")), -1);
+}
+
+// A marketplace that takes two ratings a minute, on a clock ten times as fast
+// that the run and the marketplace share (a tick of 100 ms, a minute of 6 s):
+// the run slows down when the list shows the refused ratings, and rates
+// every deal in the end.
+TEST_F(truthful_run, a_marketplace_that_limits_ratings_a_minute_is_rated_completely_by_slowing_down)
+{
+    std::vector<DemoDeal> five = threeSold();
+    five.push_back({"3001004", G("羊毛袜"), RatingRole::Seller, "20104", G("袜子"), "9004"});
+    five.push_back({"3001005", G("竹筷子"), RatingRole::Seller, "20105", G("筷子"), "9005"});
+    marketplace.setDeals(five);
+    DemoFaults faults;
+    faults.ratingsPerMinute = 2;
+    faults.limitMinuteMs = 6000;
+    marketplace.setFaults(faults);
+    window->ratingRun().tickMilliseconds = 100;
+    ASSERT_EQ(rateAll(false, 120), RunEnd::Completed);
+    EXPECT_EQ(status(), G("评价已经全部完成"));
+    EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001001", 1}, {"3001002-1", 1}, {"3001003", 1},
+                                                                {"3001004", 1}, {"3001005", 1}}));
+    EXPECT_FALSE(marketplace.refused().empty());
+    const Text log = window->logBox().text();
+    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
+    EXPECT_EQ(count(log, "不再提交"), 0u); // refusals while slowing down use no try
 }

@@ -214,7 +214,7 @@ TEST_F(RunFixture, the_interval_is_checked_at_start_and_a_valid_change_counts_fr
     EXPECT_EQ(navigations(2).size(), 2u);
     EXPECT_EQ(run.ratingCountdown(), 12);
     intervalBox.setText("20"); // typed during the run: counts from the next request
-    tick(12 + 2);
+    tick(12 + 2 + 2); // the deals are still listed: the pass goes at two seconds a rating
     EXPECT_EQ(navigations(2).size(), 3u);
     EXPECT_EQ(run.ratingCountdown(), 20);
 }

@@ -22,6 +22,8 @@ namespace {
 using State = LoadStatus::State;
 
 struct Market {
+    explicit Market(const Clock& clock) : clock_(clock) {}
+
     std::vector<ListRow> pending;
     std::set<std::string> refused;       // deals whose ratings are answered but not taken
     State ratingAnswer = State::Loaded;  // Failed: every rating request fails
@@ -29,6 +31,11 @@ struct Market {
     std::map<std::string, int> ratingsOf;
     int listRequests = 0;
     std::string pages = "1"; // list pages the site says it has
+    // Ratings beyond this many in the last minute are answered and not
+    // recorded; 0: no limit.
+    int perMinute = 0;
+    std::vector<Instant> takenAt;
+    std::vector<Instant> sentAt; // every rating request, in order
 
     Text html(const SiteConfig& sites) const
     {
@@ -40,12 +47,29 @@ struct Market {
     {
         const Text dealId = textBetween(url, "sDealId=", "&");
         ++ratingsOf[dealId];
+        const Instant now = clock_.monotonicNow();
+        sentAt.push_back(now);
         if (ratingAnswer == State::Failed)
             return {State::Failed, "HTTP 500"};
-        if (refused.count(dealId) == 0)
+        std::erase_if(takenAt, [&](Instant at) { return now - at >= std::chrono::seconds(60); });
+        const bool limited = perMinute > 0 && static_cast<int>(takenAt.size()) >= perMinute;
+        if (refused.count(dealId) == 0 && !limited) {
             std::erase_if(pending, [&](const ListRow& row) { return row.dealId == dealId; });
+            takenAt.push_back(now);
+        }
         return {State::Loaded, {}};
     }
+    // The shortest time between two ratings from the `from`th on.
+    std::chrono::seconds shortestGap(std::size_t from = 0) const
+    {
+        std::chrono::seconds gap = std::chrono::hours(1);
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < sentAt.size(); ++i)
+            gap = std::min(gap, std::chrono::duration_cast<std::chrono::seconds>(sentAt[i] - sentAt[i - 1]));
+        return gap;
+    }
+
+private:
+    const Clock& clock_;
 };
 
 class TruthFixture : public ::testing::Test, protected MemoryRunWindow {
@@ -89,10 +113,19 @@ protected:
             tick();
     }
     bool logHas(std::string_view utf8) const { return findText(logBox.text(), G(utf8)) != -1; }
+    int logCount(std::string_view utf8) const
+    {
+        const Text needle = G(utf8);
+        int count = 0;
+        for (long long at = findText(logBox.text(), needle); at != -1;
+             at = findText(logBox.text(), needle, at + static_cast<long long>(needle.size())))
+            ++count;
+        return count;
+    }
 
     ListWindows windows;
     SiteConfig sites = demoSiteConfig();
-    Market market;
+    Market market{clock};
     std::vector<std::pair<Text, RatingOutcome>> events;
     RatingRun run{controls([this](const Text& name) -> Browser& { return browserNamed(name); }), sites};
 };
@@ -199,34 +232,122 @@ TEST_F(TruthFixture, a_rating_refused_once_is_sent_again_and_then_taken)
     EXPECT_TRUE(logHas("本次评价结束：提交3次，被接受2笔，未被接受0笔，未送达0次"));
 }
 
-TEST_F(TruthFixture, a_deal_refused_for_ever_is_sent_twice_and_ends_the_run)
+TEST_F(TruthFixture, a_deal_refused_for_ever_slows_the_run_to_the_slowest_pace_is_sent_twice_there_and_ends_it)
 {
     market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
     market.refused = {"1002"};
     run.onStartClicked();
-    runToTheEnd();
-    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}, {"1003", 1}}));
+    runToTheEnd(3000);
+    // Once at each pace on the way (1, 2, 4, ... 32 seconds), twice at a minute.
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 8}, {"1003", 1}}));
+    EXPECT_EQ(run.secondsPerRating(), 60);
+    for (const char* line : {"放慢到每2秒评价一笔", "放慢到每32秒评价一笔", "放慢到每60秒评价一笔"})
+        EXPECT_EQ(logCount(line), 1) << line;
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
     EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
     EXPECT_TRUE(logHas("以下交易未能评价：单号:1002"));
-    EXPECT_TRUE(logHas("本次评价结束：提交4次，被接受2笔，未被接受1笔，未送达0次"));
+    EXPECT_TRUE(logHas("本次评价结束：提交10次，被接受2笔，未被接受1笔，未送达0次"));
     EXPECT_EQ(events.back(), (std::pair<Text, RatingOutcome>{"1002", RatingOutcome::Refused}));
 }
 
-TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time)
+TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time_at_the_slowest_pace)
 {
     market.pending = {{"甲", "1001", "21"}};
     market.refused = {"1001"};
     run.onStartClicked();
-    tick(8 + 10); // sent twice
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 1000 && market.ratingsOf["1001"] < 8; ++i) // 1, 2, ... 32, then 60 twice
+        tick();
+    ASSERT_EQ(market.ratingsOf["1001"], 8);
+    for (int i = 0; i < 3; ++i)
         market.pending.push_back({"新", std::to_string(2001 + i), "31"});
-        tick(11);
-    }
-    EXPECT_EQ(market.ratingsOf["1001"], 2);
+    runToTheEnd(3000);
+    EXPECT_EQ(market.ratingsOf,
+              (std::map<std::string, int>{{"1001", 8}, {"2001", 1}, {"2002", 1}, {"2003", 1}}));
     EXPECT_TRUE(logHas("不再提交：甲 单号:1001"));
-    runToTheEnd();
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+}
+
+// A marketplace that takes two ratings a minute and answers the rest as if
+// it took them: the run slows down until the list shows no refusal, and every
+// deal is rated in the end.
+TEST_F(TruthFixture, a_marketplace_that_limits_ratings_a_minute_slows_the_run_and_every_deal_is_rated)
+{
+    for (int i = 1; i <= 6; ++i)
+        market.pending.push_back({"t", std::to_string(3000 + i), "4" + std::to_string(i)});
+    market.perMinute = 2;
+    run.onStartClicked();
+    runToTheEnd(3000);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(status.text(), G("评价已经全部完成"));
+    EXPECT_EQ(logCount("评价未被接受，放慢到每2秒评价一笔"), 1);
+    EXPECT_TRUE(logHas("评价未被接受，放慢到每4秒评价一笔"));
+    EXPECT_FALSE(logHas("不再提交"));
+    // After the first list that showed refusals, no two ratings a second apart.
+    const std::size_t firstPass = 6;
+    EXPECT_GE(market.shortestGap(firstPass + 1), std::chrono::seconds(2));
+    EXPECT_EQ(market.shortestGap(), std::chrono::seconds(1));
+}
+
+TEST_F(TruthFixture, after_a_list_that_took_everything_the_pace_recovers_toward_a_second)
+{
+    market.pending = twoDeals;
+    market.refused = {"1001", "1002"};
+    run.onStartClicked();
+    tick(9); // both sent a second apart
+    market.refused.clear();
+    tick(10); // the list shows both: slower
+    EXPECT_EQ(run.secondsPerRating(), 2);
+    EXPECT_TRUE(logHas("评价未被接受，放慢到每2秒评价一笔"));
+    tick(2); // both sent again, two seconds apart, and taken
+    ASSERT_EQ(market.sentAt.size(), 4u);
+    EXPECT_EQ(market.sentAt[3] - market.sentAt[2], std::chrono::seconds(2));
+    market.pending.push_back({"丙", "1003", "23"});
+    market.pending.push_back({"丁", "1004", "24"});
+    tick(12); // the list took everything: faster again
+    EXPECT_EQ(run.secondsPerRating(), 1);
+    EXPECT_EQ(logCount("评价恢复到每1秒评价一笔"), 1);
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 2}, {"1002", 2}, {"1003", 1}, {"1004", 1}}));
+    EXPECT_EQ(market.sentAt[5] - market.sentAt[4], std::chrono::seconds(1));
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+}
+
+// Refusals while the run slows down use up no try: a deal refused at one,
+// two, four and eight seconds a rating is sent again and taken.
+TEST_F(TruthFixture, refusals_while_the_run_slows_down_use_no_try)
+{
+    market.pending = {{"甲", "1001", "21"}};
+    market.refused = {"1001"};
+    run.onStartClicked();
+    for (int i = 0; i < 20 && market.ratingsOf["1001"] < 4; ++i)
+        tick(10);
+    ASSERT_EQ(market.ratingsOf["1001"], 4);
+    market.refused.clear();
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf["1001"], 5);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_FALSE(logHas("不再提交"));
+}
+
+TEST_F(TruthFixture, stop_and_quitting_end_a_long_wait_between_ratings_at_once)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "stop");
+        market.pending = twoDeals;
+        market.refused = {"1001", "1002"};
+        market.ratingsOf.clear();
+        ends.clear();
+        run.onStartClicked();
+        tick(9);
+        tick(10); // slower: two seconds a rating; the second waits
+        ASSERT_EQ(market.ratingsOf["1002"], 1);
+        quit ? run.interrupt() : run.onStopClicked();
+        EXPECT_EQ(timer.period(), 0);
+        EXPECT_FALSE(run.running());
+        EXPECT_EQ(ends, std::vector<RunEnd>{quit ? RunEnd::Interrupted : RunEnd::Stopped});
+        tick(120);
+        EXPECT_EQ(market.ratingsOf["1002"], 1);
+    }
 }
 
 TEST_F(TruthFixture, ratings_that_fail_are_logged_as_not_delivered_and_retried_once)
@@ -344,8 +465,8 @@ TEST_F(TruthFixture, a_deal_listed_twice_is_sent_once_and_counted_once)
     run.onStartClicked();
     tick(8 + 2);
     EXPECT_EQ(market.ratingsOf["1001"], 1);
-    runToTheEnd();
-    EXPECT_EQ(market.ratingsOf["1001"], 2);
+    runToTheEnd(3000);
+    EXPECT_EQ(market.ratingsOf["1001"], 8); // once at each pace on the way, twice at the slowest
     EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
     EXPECT_TRUE(logHas("以下交易未能评价：单号:1001\r\n"));
 }
@@ -430,4 +551,48 @@ TEST_F(TruthFixture, a_list_page_whose_text_cannot_be_read_counts_as_a_failed_lo
     EXPECT_TRUE(logHas("没有取得评价列表（页面内容没有读出），下一轮再试"));
     EXPECT_TRUE(market.ratingsOf.empty());
     EXPECT_TRUE(ends.empty());
+}
+
+// Thirty deals against a marketplace that takes ten ratings a minute: the
+// refused burst is waited out before the next pass, so every deal is rated
+// and none is sent more than three times.
+TEST_F(TruthFixture, thirty_deals_at_ten_a_minute_are_all_rated_none_sent_more_than_three_times)
+{
+    for (int i = 1; i <= 30; ++i)
+        market.pending.push_back({"t", std::to_string(3000 + i), "4" + std::to_string(i)});
+    market.perMinute = 10;
+    run.onStartClicked();
+    runToTheEnd(3000);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    ASSERT_EQ(market.ratingsOf.size(), 30u);
+    for (const auto& [deal, count] : market.ratingsOf)
+        EXPECT_LE(count, 3) << deal;
+}
+
+TEST_F(TruthFixture, with_a_list_of_texts_each_rating_takes_the_next_and_the_ledger_keeps_it)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    market.refused = {"1003"};
+    run.ratingTextList = [] { return std::vector<Text>{G("第一条"), G("第二条")}; };
+    run.onStartClicked();
+    tick(8 + 2);
+    ASSERT_EQ(market.sentAt.size(), 3u);
+    EXPECT_EQ(run.ledger().find("1001")->ratingText, G("第一条"));
+    EXPECT_EQ(run.ledger().find("1002")->ratingText, G("第二条"));
+    EXPECT_EQ(run.ledger().find("1003")->ratingText, G("第一条"));
+    // Each request carries the text it was recorded with.
+    EXPECT_NE(findText(browsers.at(G("网页浏览框11")).addresses.at(0), urlEncode(G("第一条"))), -1);
+    EXPECT_NE(findText(browsers.at(G("网页浏览框10")).addresses.at(0), urlEncode(G("第二条"))), -1);
+    runToTheEnd(600);
+    EXPECT_EQ(run.ledger().find("1003")->ratingText, G("第二条")); // sent again: the next in turn
+}
+
+TEST_F(TruthFixture, without_a_list_every_rating_takes_the_rating_text_box)
+{
+    market.pending = twoDeals;
+    run.ratingTextList = [] { return std::vector<Text>{}; };
+    run.onStartClicked();
+    tick(9);
+    EXPECT_EQ(run.ledger().find("1001")->ratingText, G("很好"));
+    EXPECT_EQ(run.ledger().find("1002")->ratingText, G("很好"));
 }
