@@ -8,7 +8,8 @@ bool takesValue(const std::string& name)
 {
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
            name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
-           name == "--settings" || name == "--browser-data" || name == "--history" || name == "--dump";
+           name == "--settings" || name == "--browser-data" || name == "--history" || name == "--dump" ||
+           name == "--texts";
 }
 
 constexpr long long kMaximumTimeoutSeconds = 1000000;
@@ -102,6 +103,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.historyFile = *value;
         else if (name == "--dump")
             o.dumpFile = *value;
+        else if (name == "--texts")
+            o.textsFile = *value;
         else if (name == "--demo")
             o.demo = true;
         else if (name == "--headless")
@@ -127,6 +130,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
         result.error = "--inspect runs alone: it takes no --demo, --headless, --interval, --timeout or --dump";
     else if (o.timeoutSeconds && !o.headless)
         result.error = "--timeout is for --headless runs";
+    else if (o.textsFile && !o.headless)
+        result.error = "--texts is for --headless runs (the window edits its list with \"评价内容库...\")";
     return result;
 }
 
@@ -136,7 +141,7 @@ std::string usageText()
            "                [--settings FILE] [--browser-data DIR] [--history FILE] [--dump FILE]\n"
            "                [--verbose]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
-           "                [--interval SECONDS] [--timeout SECONDS] [options above]\n"
+           "                [--interval SECONDS] [--timeout SECONDS] [--texts FILE] [options above]\n"
            "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
            "\n"
            "  (no mode)        open the window\n"

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<std::string> dumpFile;     // --dump FILE instead of infomation.txt in the user's data folder
     std::optional<std::string> browserData;  // --browser-data DIR for the browser's cookies and cache
     std::optional<std::string> historyFile;  // --history FILE instead of history.csv in the user's data folder
+    std::optional<std::string> textsFile;    // --texts FILE: rating texts taken in turn (UTF-8, one a line)
     bool qqGiven = false;                   // --qq was on the command line
     bool textGiven = false;                 // --text was on the command line
 };

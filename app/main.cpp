@@ -29,6 +29,7 @@
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "rating/rating_texts.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
 #include "platform_qt/window_font.h"
@@ -111,6 +112,22 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
         return kExitUsage;
     }
+    // --texts: the texts the run takes in turn, checked before anything runs.
+    std::optional<std::vector<Text>> ratingTexts;
+    if (options.textsFile) {
+        const std::optional<Text> bytes = readFileBytes(*options.textsFile);
+        if (!bytes) {
+            std::cerr << "bulkrate: --texts: cannot read " << *options.textsFile << "\n";
+            return kExitUsage;
+        }
+        const RatingTextLines lines = ratingTextsFromUtf8(*bytes);
+        if (!lines.refused.empty()) {
+            for (const Text& refused : lines.refused)
+                std::cerr << "bulkrate: --texts: " << gbkToUtf8(refused) << "\n";
+            return kExitUsage;
+        }
+        ratingTexts = lines.texts;
+    }
     const QString browserData = options.browserData
                                     ? QString::fromStdString(*options.browserData)
                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
@@ -149,6 +166,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         window.keepRatingHistory(historyFile);
     window.ratingRun().pageDumpFile = pageDumpFileFor(options.dumpFile, dataFolder);
     makeFolderFor(window.ratingRun().pageDumpFile, QStandardPaths::AppDataLocation);
+    if (ratingTexts)
+        window.ratingRun().ratingTextList = [texts = *ratingTexts] { return texts; };
     if (!options.headless) {
         // A signal closes the window as the user would: a run stops first.
         // A message box waits in an event loop of its own: it is closed too,

@@ -40,6 +40,8 @@ TEST(command_line, errors)
         {"--inspect", "f", "--qq", "1 0"},
         {"--dump"},
         {"--inspect", "f", "--dump", "d.txt"}, // a dry run reads no list, so it keeps none
+        {"--headless", "--texts"},
+        {"--texts", "t.txt"}, // the window edits its list with its own dialog
     };
     for (const auto& arguments : bad)
         EXPECT_NE(parseCommandLine(arguments).error, "") << ::testing::PrintToString(arguments);
@@ -50,7 +52,7 @@ TEST(command_line, headless_run_options)
 {
     const auto result = parseCommandLine({"--demo", "--headless", "--qq", "10001", "--interval", "8", "--timeout=90",
                                           "--settings", "/tmp/s.ini", "--browser-data", "/tmp/b", "--history",
-                                          "/tmp/h.csv", "--dump", "/tmp/d.txt"});
+                                          "/tmp/h.csv", "--dump", "/tmp/d.txt", "--texts", "/tmp/t.txt"});
     ASSERT_EQ(result.error, "");
     const CommandLine& o = result.options;
     EXPECT_TRUE(o.demo);
@@ -63,6 +65,7 @@ TEST(command_line, headless_run_options)
     EXPECT_EQ(o.browserData, "/tmp/b");
     EXPECT_EQ(o.historyFile, "/tmp/h.csv");
     EXPECT_EQ(o.dumpFile, "/tmp/d.txt");
+    EXPECT_EQ(o.textsFile, "/tmp/t.txt");
     EXPECT_EQ(parseCommandLine({}).error, ""); // the window
 }
 
