@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr std::string_view kPageCountLeft = "<SCRIPT>PageInfo(\"eval_list\",1,";
+constexpr std::string_view kPageCountRight = ");";
+
 struct Markers {
     Text row = "<TD class=tdSide>";
     Text titleLeft = "target=_blank>";
@@ -19,8 +22,8 @@ struct Markers {
     Text chatCounterpartRight = ":17";
     Text regionLeft = "<DIV class=sideT>";
     Text regionRight = "<DIV id=footV3 class=m950>";
-    Text pageCountLeft = "<SCRIPT>PageInfo(\"eval_list\",1,";
-    Text pageCountRight = ");";
+    Text pageCountLeft{kPageCountLeft};
+    Text pageCountRight{kPageCountRight};
 
     explicit Markers(const SiteConfig& sites)
         : dealIdLeft(concatText("<DIV><A href=\"", sites.accountBase, "/cgi-bin/rate?sDealID=")),
@@ -106,6 +109,8 @@ std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& s
         rows.push_back(readRow(segment, m, true));
     return rows;
 }
+
+Text listPageCount(const Text& page) { return textBetween(page, kPageCountLeft, kPageCountRight); }
 
 DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites)
 {

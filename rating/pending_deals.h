@@ -27,6 +27,9 @@ struct DealListRegion {
 // written as "&lt;".
 std::vector<PendingDeal> parsePendingDeals(const Text& page, const SiteConfig& sites);
 
+// The page count of the list's PageInfo script call, as the page writes it.
+Text listPageCount(const Text& page);
+
 // One row per row marker of the list region, in order, and the page count
 // from the region's PageInfo script call.
 DealListRegion parseDealListRegion(const Text& page, const SiteConfig& sites);

@@ -20,6 +20,16 @@ bool isSafeNumber(const Text& number)
     return !number.empty() && number.find_first_not_of("0123456789-") == Text::npos;
 }
 
+bool linksDisagree(const PendingDeal& deal)
+{
+    return !deal.chatUin.empty() && deal.chatUin != deal.counterpartUin;
+}
+
+bool isSendable(const PendingDeal& deal)
+{
+    return isSafeNumber(deal.dealId) && isSafeNumber(deal.counterpartUin) && !linksDisagree(deal);
+}
+
 PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites, const RatingInputs& inputs)
 {
     PassPlan plan;
@@ -34,13 +44,13 @@ PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites,
             row.kind = PlannedRow::Kind::NoDeal;
         } else {
             ++plan.dealRows;
-            const bool linksAgree = deal.chatUin.empty() || deal.chatUin == deal.counterpartUin;
             if (!planned.insert(deal.dealId).second) {
                 row.kind = PlannedRow::Kind::Duplicate;
-            } else if (!isSafeNumber(deal.dealId) || !isSafeNumber(deal.counterpartUin) || !linksAgree) {
+            } else if (!isSendable(deal)) {
                 row.kind = PlannedRow::Kind::Unsafe;
             } else {
                 row.kind = PlannedRow::Kind::Send;
+                ++plan.sendRows;
                 row.url = buildRatingUrl(sites, deal.dealId, deal.counterpartUin, inputs);
                 row.buyerUin = ratingRoles(inputs, deal.counterpartUin).buyerUin;
             }

@@ -20,6 +20,11 @@ Text browserForRow(int row);
 // is made of digits and "-", the forms the marketplace uses: anything else
 // could add to or cut the request.
 bool isSafeNumber(const Text& number);
+// A row with a deal number that may go into a request: safe numbers, and a
+// user link and chat link (where there is one) that name the same person.
+bool isSendable(const PendingDeal& deal);
+// Its numbers are safe, but its user and chat links name two people.
+bool linksDisagree(const PendingDeal& deal);
 
 struct PlannedRow {
     enum class Kind {
@@ -39,6 +44,7 @@ struct PassPlan {
     std::vector<PlannedRow> rows;
     std::size_t dealRows = 0;   // rows with a deal number
     std::size_t distinctDeals = 0;
+    std::size_t sendRows = 0;   // rows a rating goes out for
 };
 
 PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites, const RatingInputs& inputs);
@@ -52,10 +58,16 @@ public:
     bool finished() const { return next_ >= plan_.rows.size(); }
     // The row the next step handles; only while not finished.
     const PlannedRow& current() const { return plan_.rows[next_]; }
-    void advance() { ++next_; }
+    void advance()
+    {
+        sendRowsVisited_ += current().kind == PlannedRow::Kind::Send ? 1 : 0;
+        ++next_;
+    }
     std::size_t visited() const { return next_; }
+    std::size_t sendRowsVisited() const { return sendRowsVisited_; }
 
 private:
     PassPlan plan_;
     std::size_t next_ = 0;
+    std::size_t sendRowsVisited_ = 0;
 };

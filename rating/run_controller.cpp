@@ -15,9 +15,9 @@
 namespace {
 
 // A list of one page holds every pending deal: a deal gone from it was taken.
-bool holdsEveryPendingDeal(const Text& html, const SiteConfig& sites)
+bool holdsEveryPendingDeal(const Text& html)
 {
-    const Text pages = squeezeText(parseDealListRegion(html, sites).pageCount);
+    const Text pages = squeezeText(listPageCount(html));
     return pages == "1" || pages == "0";
 }
 
@@ -221,7 +221,7 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         return;
     }
 
-    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal(html, sites_), listRequestedAt_);
+    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal(html), listRequestedAt_);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
     for (const LedgerEntry& entry : review.refused) {
@@ -269,15 +269,11 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
 
 void RatingRun::passStep()
 {
-    std::size_t sendRows = 0;
-    for (const PlannedRow& row : pass_->plan().rows)
-        sendRows += row.kind == PlannedRow::Kind::Send ? 1 : 0;
     while (!pass_->finished()) {
         const PlannedRow& row = pass_->current();
         showStatus(ratingRowStatus(row.deal.title));
         if (row.kind == PlannedRow::Kind::Unsafe) {
-            const bool mismatch = isSafeNumber(row.deal.dealId) && isSafeNumber(row.deal.counterpartUin);
-            appendLog(mismatch ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
+            appendLog(linksDisagree(row.deal) && isSafeNumber(row.deal.dealId) && isSafeNumber(row.deal.counterpartUin) ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
                                : skippedUnsafeLine(now(), row.deal.title, row.deal.dealId));
         }
         if (row.kind != PlannedRow::Kind::Send) {
@@ -316,12 +312,8 @@ void RatingRun::passStep()
         appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();
-        if (onPassProgress) {
-            std::size_t sent = 0;
-            for (std::size_t i = 0; i < pass_->visited(); ++i)
-                sent += pass_->plan().rows[i].kind == PlannedRow::Kind::Send ? 1 : 0;
-            onPassProgress(sent, sendRows);
-        }
+        if (onPassProgress)
+            onPassProgress(pass_->sendRowsVisited(), pass_->plan().sendRows);
         if (!pass_->finished())
             return; // the next row a second later
     }

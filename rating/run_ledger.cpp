@@ -2,16 +2,6 @@
 
 #include "rating/rating_pass.h"
 
-namespace {
-
-bool sendable(const PendingDeal& row)
-{
-    const bool linksAgree = row.chatUin.empty() || row.chatUin == row.counterpartUin;
-    return isSafeNumber(row.dealId) && isSafeNumber(row.counterpartUin) && linksAgree;
-}
-
-} // namespace
-
 ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
 {
     std::map<Text, const PendingDeal*> listed;
@@ -47,7 +37,7 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
 
     bool anythingLeft = false;
     for (const auto& [id, row] : listed) {
-        if (sendable(*row) && maySend(id)) {
+        if (isSendable(*row) && maySend(id)) {
             anythingLeft = true;
             break;
         }
