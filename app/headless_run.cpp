@@ -1,61 +1,29 @@
 #include "headless_run.h"
 
-#include <QCheckBox>
 #include <QEventLoop>
-#include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+#include <map>
+#include <memory>
 
-#include "app/main_window.h"
-#include "platform_qt/browser_control.h"
+#include "app/headless_reporter.h"
+#include "app/settings_handlers.h"
+#include "app/window_handlers.h"
 #include "platform/encoding.h"
+#include "platform/profile_store.h"
+#include "platform_qt/browser_control.h"
 #include "platform_qt/quit_signals.h"
+#include "platform_qt/widget_controls.h"
+#include "rating/rating_run.h"
+#include "rating/rating_texts.h"
+#include "rating/run_inputs.h"
 #include "text/text_services.h"
 
 namespace {
 
 constexpr int kStartPageWaitMs = 60000;
-
-enum ExitStatus {
-    kCompleted = 0,
-    kNotARatingList = 1,
-    kCannotStart = 2,
-    kTimedOut = 3,
-    kListUnavailable = 4,
-    kDealsLeft = 5,
-    kInterrupted = 6,
-    kListUnreadable = 7,
-};
-
-int exitStatusOf(RunEnd end)
-{
-    switch (end) {
-    case RunEnd::Completed: return kCompleted;
-    case RunEnd::NotARatingList: return kNotARatingList;
-    case RunEnd::ListUnavailable: return kListUnavailable;
-    case RunEnd::DealsLeft: return kDealsLeft;
-    case RunEnd::Interrupted: return kInterrupted;
-    case RunEnd::ListUnreadable: return kListUnreadable;
-    case RunEnd::Stopped: return kTimedOut; // only the time-out presses Stop here
-    }
-    return kCompleted;
-}
-
-// One terminal line per text: its own line breaks become spaces.
-void printLine(FILE* stream, const Text& text)
-{
-    Text line = text;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    line = replaceText(replaceText(line, "\r\n", " "), "\n", " ");
-    // Titles come from the marketplace: control characters in them (escape
-    // sequences, C1 codes) would drive the user's terminal.
-    const std::string utf8 = replaceControlCharacters(gbkToUtf8(line));
-    std::fprintf(stream, "%s\n", utf8.c_str());
-    std::fflush(stream);
-}
 
 // Milliseconds until the time-out, counted from the program's start; the
 // longest wait when there is no time-out.
@@ -63,95 +31,116 @@ int millisecondsLeft(const HeadlessOptions& options, int longest)
 {
     if (!options.timeoutSeconds)
         return longest;
-    const auto deadline = options.startedAt + std::chrono::milliseconds(
-                                                  static_cast<long long>(*options.timeoutSeconds * 1000));
+    const auto deadline =
+        options.startedAt + std::chrono::milliseconds(static_cast<long long>(*options.timeoutSeconds * 1000));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, longest));
 }
 
+// The hidden browsers of a run, 网页浏览框2 for the list and 3..12 for the
+// ratings, in a holder of their own: the engine loads pages for views that
+// belong to a widget that is up, as the window's are.
+class RunBrowserSet {
+public:
+    RunBrowserSet()
+    {
+        for (int number = 2; number <= 12; ++number) {
+            auto* browser = new BrowserControl(&holder_, false);
+            browser->leavePagesUnlaidOut(); // only read, never shown
+            browser->setObjectName(QString::fromUtf8("网页浏览框") + QString::number(number));
+            browsers_[gbk("网页浏览框") + integerToText(number)] = browser;
+        }
+        holder_.setAttribute(Qt::WA_DontShowOnScreen);
+        holder_.show();
+    }
+    BrowserControl& list() { return named(gbk("网页浏览框2")); }
+    BrowserControl& named(const Text& name) { return *browsers_.at(name); }
+
+private:
+    QWidget holder_;
+    std::map<Text, BrowserControl*> browsers_;
+};
+
+// The run's inputs as the window would have read them at Start; nothing,
+// after saying why, when a run cannot start with them.
+std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
+{
+    const StoredSettings stored = readStoredSettings(options.settingsFile);
+    if (options.qq)
+        storeQqNumber(options.settingsFile, *options.qq);
+    const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
+    auto read = readRunInputs(options.ratingText.value_or(stored.ratingText), options.qq.value_or(stored.qq),
+                              options.buyer, options.interval.value_or(storedInterval));
+    if (const Text* refusal = std::get_if<Text>(&read)) {
+        printTerminalLine(stderr, *refusal);
+        printTerminalLine(stderr, "评价没有开始"_gbk);
+        return std::nullopt;
+    }
+    RunInputs inputs = std::get<RunInputs>(std::move(read));
+    inputs.ratingTexts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(ProfileStore(options.settingsFile));
+    return inputs;
+}
+
 } // namespace
 
-int runHeadless(MainWindow& window, const HeadlessOptions& options)
+int runHeadless(const HeadlessOptions& options)
 {
-    window.logBox().onAppended = [](const Text& text) { printLine(stdout, text); };
-    window.statusLabel().onShown = [](const Text& text) { printLine(stderr, text); };
-    window.messages().printInstead = [](const Text& text) { printLine(stderr, text); };
+    RunBrowserSet browsers;
+    SystemClock clock;
+    HeadlessReporter reporter(clock);
+    if (options.historyFile)
+        reporter.keepRatingHistory(*options.historyFile);
+    QTimer tick;
+    TimerControl timer(&tick);
+    RatingRun run(reporter,
+                  RunBrowsers{browsers.list(), [&](const Text& name) -> Browser& { return browsers.named(name); }},
+                  timer, clock, options.sites);
+    run.pageDumpFile = options.pageDumpFile;
+    QObject::connect(&tick, &QTimer::timeout, [&run] { run.onTimerTick(); });
 
     QEventLoop loop;
     bool signalled = false;
     onQuitSignal(&loop, [&](int) {
         signalled = true;
-        window.ratingRun().interrupt();
+        run.stop(RunEnd::Interrupted);
         loop.quit();
     });
-    bool startPageLoaded = false;
-    QObject::connect(window.browser(1), &BrowserControl::loadFinished, &loop, [&](bool) {
-        startPageLoaded = true;
-        loop.quit();
-    });
-    bool created = false;
-    QObject::connect(&window, &MainWindow::created, &loop, [&] { created = true; });
-    window.show();
 
-    // The start page has loaded (or failed to) before Start is pressed, as a
+    // The start page has loaded (or failed to) before the run begins, as a
     // user would wait for it.
+    bool startPageLoaded = false;
+    const QMetaObject::Connection startPage =
+        QObject::connect(&browsers.list(), &BrowserControl::loadFinished, &loop, [&](bool) {
+            startPageLoaded = true;
+            loop.quit();
+        });
+    browsers.list().navigate(accountStartAddress(options.sites));
     const int startPageWait = millisecondsLeft(options, kStartPageWaitMs);
     QTimer::singleShot(startPageWait, &loop, &QEventLoop::quit);
-    if (!startPageLoaded)
+    if (!startPageLoaded && !signalled)
         loop.exec();
+    QObject::disconnect(startPage);
     if (signalled)
-        return kInterrupted;
-    if (!startPageLoaded && startPageWait < kStartPageWaitMs) {
-        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
-        return kTimedOut;
-    }
-    if (!created || !startPageLoaded) {
-        printLine(stderr, "启动页面没有在限定时间内打开"_gbk);
-        return kCannotStart;
+        return kExitInterrupted;
+    if (!startPageLoaded) {
+        printTerminalLine(stderr, "启动页面没有在限定时间内打开"_gbk);
+        return startPageWait < kStartPageWaitMs ? kExitTimedOut : kExitCannotStart;
     }
 
-    SettingsControls& settings = window.settings();
-    if (options.qq) {
-        settings.qqBox.setText(*options.qq);
-        onQqBoxLostFocus(settings);
-    }
-    if (options.ratingText)
-        settings.ratingTextBox.setText(*options.ratingText);
-    if (options.interval)
-        settings.intervalBox.setText(*options.interval);
-    auto* buyerBox = window.controls().buyerBox;
-    if (buyerBox->isChecked() != options.buyer)
-        buyerBox->click();
-
-    // The end is told on the terminal and by the exit status, in place of
-    // the window's tray and desktop notification.
-    std::optional<RunEnd> end;
-    window.ratingRun().onRunEnded = [&](RunEnd how) {
-        end = how;
-        loop.quit();
-    };
-    window.controls().startButton->click();
-    if (window.controls().startButton->isEnabled()) {
-        printLine(stderr, "评价没有开始"_gbk);
-        return kCannotStart;
-    }
-
-    bool timedOut = false;
+    std::optional<RunInputs> inputs = headlessInputs(options);
+    if (!inputs)
+        return kExitCannotStart;
+    reporter.onEnded = [&loop] { loop.quit(); };
     QTimer timeout;
     if (options.timeoutSeconds) {
         timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            window.controls().stopButton->click();
-            loop.quit();
-        });
+        QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { run.stop(RunEnd::TimedOut); });
         timeout.start(millisecondsLeft(options, std::numeric_limits<int>::max()));
     }
-    while (!end && !signalled)
+    run.start(std::move(*inputs));
+    while (!reporter.end() && !signalled)
         loop.exec();
     if (signalled)
-        return kInterrupted;
-    if (timedOut)
-        return kTimedOut;
-    return exitStatusOf(*end);
+        return kExitInterrupted;
+    return exitStatusOf(reporter.end()->how);
 }

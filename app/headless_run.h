@@ -1,28 +1,36 @@
 #pragma once
-// A rating run without a visible window: the options go into the boxes as a
-// user would type them, Start is pressed once the start page has loaded,
-// and the log and status texts go to the terminal.
+// A rating run without a window: the inputs come from the command line and
+// the settings file, the run works through hidden browsers of its own, and
+// what it says goes to the terminal (app/headless_reporter.h).
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
+#include "rating/site_config.h"
 #include "text/text.h"
 
-class MainWindow;
-
 struct HeadlessOptions {
+    SiteConfig sites;
+    std::filesystem::path settingsFile;
+    std::optional<std::filesystem::path> historyFile; // none: no history is kept
+    std::filesystem::path pageDumpFile;
+    // Given on the command line; what is not given comes from the settings
+    // file, as the window's boxes would show it.
     std::optional<Text> qq;
     std::optional<Text> ratingText;
     bool buyer = false;
     std::optional<Text> interval;
+    // --texts: taken in turn; otherwise the list the settings file keeps.
+    std::optional<std::vector<Text>> ratingTexts;
     std::optional<double> timeoutSeconds;
     // The time-out counts from here: the program's start.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
-// Exit status: 0 the run completed, 1 the list page was no rating list,
-// 2 the run could not start, 3 the time-out passed first (the run is then
-// stopped as Stop stops it; a start page still loading then is given up),
-// 4 the list page failed to load three cycles in a row, 5 only deals the run
-// could not rate were left, 6 SIGINT or SIGTERM stopped it.
-int runHeadless(MainWindow& window, const HeadlessOptions& options);
+// Loads the marketplace's start page first (the login the browser profile
+// holds comes with it), then runs once and returns the exit status of its end
+// (app/headless_reporter.h): 2 when it could not start, 3 when the time-out
+// passed first (a start page still loading then is given up).
+int runHeadless(const HeadlessOptions& options);

@@ -160,50 +160,56 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     }
     const std::filesystem::path settingsFile = settingsFileOf(options);
     makeFolderFor(settingsFile, QStandardPaths::AppConfigLocation);
+    const std::filesystem::path pageDumpFile = pageDumpFileFor(options.dumpFile, folderOf(QStandardPaths::AppDataLocation));
+    makeFolderFor(pageDumpFile, QStandardPaths::AppDataLocation);
+    if (options.headless) {
+        HeadlessOptions headless;
+        headless.sites = sites;
+        headless.settingsFile = settingsFile;
+        if (historyUsable)
+            headless.historyFile = historyFile;
+        headless.pageDumpFile = pageDumpFile;
+        if (options.qqGiven)
+            headless.qq = options.qq;
+        if (options.textGiven)
+            headless.ratingText = options.ratingText;
+        headless.buyer = options.buyer;
+        headless.interval = options.interval;
+        headless.ratingTexts = ratingTexts;
+        headless.timeoutSeconds = options.timeoutSeconds;
+        headless.startedAt = startedAt;
+        return runHeadless(headless);
+    }
     MainWindow window(sites, settingsFile);
-    const std::filesystem::path dataFolder = folderOf(QStandardPaths::AppDataLocation);
     if (historyUsable)
         window.keepRatingHistory(historyFile);
-    window.ratingRun().pageDumpFile = pageDumpFileFor(options.dumpFile, dataFolder);
-    makeFolderFor(window.ratingRun().pageDumpFile, QStandardPaths::AppDataLocation);
+    window.ratingRun().pageDumpFile = pageDumpFile;
     if (ratingTexts)
-        window.ratingRun().ratingTextList = [texts = *ratingTexts] { return texts; };
-    if (!options.headless) {
-        // A signal closes the window as the user would: a run stops first.
-        // A message box waits in an event loop of its own: it is closed too,
-        // and the program quits even if something opens another one.
-        onQuitSignal(&window, [&window](int) {
-            for (int i = 0; i < 16 && QApplication::activeModalWidget() != nullptr; ++i) {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
-            window.close();
-            QApplication::quit();
+        window.useRatingTexts(*ratingTexts);
+    // A signal closes the window as the user would: a run stops first.
+    // A message box waits in an event loop of its own: it is closed too,
+    // and the program quits even if something opens another one.
+    onQuitSignal(&window, [&window](int) {
+        for (int i = 0; i < 16 && QApplication::activeModalWidget() != nullptr; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+        window.close();
+        QApplication::quit();
+    });
+    window.show();
+    if (!chineseFont)
+        QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
+    if (!historyUsable)
+        QTimer::singleShot(0, &window, [&window, historyFile] {
+            const Text told = notARegularHistoryFile(historyFile);
+            window.logBox().appendText(told + "\r\n");
+            window.messages().show(told);
         });
-        window.show();
-        if (!chineseFont)
-            QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
-        if (!historyUsable)
-            QTimer::singleShot(0, &window, [&window, historyFile] {
-                const Text told = notARegularHistoryFile(historyFile);
-                window.logBox().appendText(told + "\r\n");
-                window.messages().show(told);
-            });
-        return QApplication::exec();
-    }
-    HeadlessOptions headless;
-    if (options.qqGiven)
-        headless.qq = options.qq;
-    if (options.textGiven)
-        headless.ratingText = options.ratingText;
-    headless.buyer = options.buyer;
-    headless.interval = options.interval;
-    headless.timeoutSeconds = options.timeoutSeconds;
-    headless.startedAt = startedAt;
-    return runHeadless(window, headless);
+    return QApplication::exec();
 }
 
 } // namespace

@@ -64,43 +64,19 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
 
     settings_ = std::make_unique<SettingsControls>(
         SettingsControls{ratingTextBox_, intervalBox_, qqBox_, messages_, [this] { return settingsFile_; }});
+    runFace_ = std::make_unique<RunControlsView>(RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_,
+                                                             buyerBox_, intervalBox_, statusLabel_, logBox_,
+                                                             messages_});
     run_ = std::make_unique<RatingRun>(
-        RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_, buyerBox_, intervalBox_, timer_, statusLabel_,
-                    logBox_, messages_, clock_,
-                    [this](const Text& name) -> Browser& { return browserNamed(name); }},
-        sites_);
-    run_->onRatingEvent = [this](const RatingEvent& event) {
-        if (!history_)
-            return;
-        const AppendOutcome outcome = history_->record(event);
-        // Each kind of trouble is told once: the log is no place for a line
-        // per rating.
-        if (outcome == AppendOutcome::NotWritten && !historyFailureTold_) {
-            historyFailureTold_ = true;
-            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
-                                          utf8ToGbk(history_->file().string()), "\r\n"));
-        } else if (outcome == AppendOutcome::NotSynced && !historySyncFailureTold_) {
-            historySyncFailureTold_ = true;
-            logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录已写入，但磁盘报告了错误，断电时可能丢失："),
-                                          utf8ToGbk(history_->file().string()), "\r\n"));
-        }
-    };
-    run_->onRunEnded = [this](RunEnd how) { onRunEnded(how); };
+        *this,
+        RunBrowsers{*browser(2), [this](const Text& name) -> Browser& { return browserNamed(name); }},
+        timer_, clock_, sites_);
+    ratingTexts_ = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     tray_ = std::make_unique<RunTrayIcon>(programIcon());
-    // The tray and the boxes follow the run itself, whoever listens to its end.
-    run_->onRunningChanged = [this](bool running) {
-        showRunInputsInUse(running);
-        tray_->showRunning(running);
-    };
-    run_->onPassProgress = [this](std::size_t done, std::size_t total) {
-        showPassProgress(static_cast<int>(done), static_cast<int>(total));
-    };
     connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);
     connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
-    // The list of rating texts as sys.ini holds it when Start is pressed.
-    run_->ratingTextList = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
@@ -118,11 +94,47 @@ void MainWindow::showRunInputsInUse(bool running)
     controls_.buyerBox->setToolTip(inUse);
 }
 
-void MainWindow::keepRatingHistory(std::filesystem::path file)
+void MainWindow::keepRatingHistory(std::filesystem::path file) { history_.emplace(std::move(file)); }
+
+void MainWindow::useRatingTexts(std::vector<Text> texts)
 {
-    history_.emplace(std::move(file));
-    historyFailureTold_ = false;
-    historySyncFailureTold_ = false;
+    ratingTexts_ = [texts = std::move(texts)] { return texts; };
+}
+
+void MainWindow::showStatus(const Text& status) { runFace_->showStatus(status); }
+
+void MainWindow::appendLog(const Text& line) { runFace_->appendLog(line); }
+
+void MainWindow::showProgress(std::size_t done, std::size_t total)
+{
+    showPassProgress(static_cast<int>(done), static_cast<int>(total));
+}
+
+void MainWindow::runBegan(const RunInputs& inputs)
+{
+    runFace_->runBegan(inputs);
+    showRunInputsInUse(true);
+    tray_->showRunning(true);
+}
+
+void MainWindow::runEnded(const RunEndReport& end)
+{
+    runFace_->runEnded(end);
+    showRunInputsInUse(false);
+    tray_->showRunning(false);
+    showPassProgress(0, 0);
+    // A user who watches the window sees the end in the status line.
+    if (!isActiveWindow())
+        notifyRunEnded(notifier_, end.how, end.status, end.summary);
+    emit runFinished(end.how);
+}
+
+void MainWindow::ratingRecorded(const RatingEvent& event)
+{
+    if (!history_)
+        return;
+    if (const Text trouble = history_->record(event, nowText(clock_)); !trouble.empty())
+        logBox_.appendText(trouble);
 }
 
 void MainWindow::openRatingHistory()
@@ -163,19 +175,10 @@ void MainWindow::showPassProgress(int done, int total)
     tray_->showPassProgress(done, total);
 }
 
-void MainWindow::onRunEnded(RunEnd how)
-{
-    tray_->showRunning(false);
-    showPassProgress(0, 0);
-    // A user who watches the window sees the end in the status line.
-    if (!isActiveWindow())
-        notifyRunEnded(notifier_, how, statusLabel_.text(), logBox_.text());
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A pass in progress must not go on sending while the program quits.
-    run_->interrupt();
+    run_->stop(RunEnd::Interrupted);
     QWidget::closeEvent(event);
 }
 
@@ -210,12 +213,15 @@ void MainWindow::bindEvents()
     // Each handler runs alone: one that comes while another waits for a
     // page runs once that one has returned (the timer's tick guards itself).
     const auto handle = [this](auto handler) { return [this, handler] { runAsHandler(this, handler); }; };
-    connect(controls_.intervalBox, &QLineEdit::textChanged, this, handle([this] { onIntervalChanged(*settings_); }));
+    connect(controls_.intervalBox, &QLineEdit::textChanged, this, handle([this] {
+                onIntervalChanged(*settings_);
+                onIntervalTypedDuringRun(intervalBox_, *run_);
+            }));
     connect(controls_.saveRatingTextButton, &QPushButton::clicked, this,
             handle([this] { onSaveRatingTextClicked(*settings_); }));
     connect(controls_.buyerBox, &QCheckBox::clicked, this, handle([this] { onBuyerBoxClicked(buyerBox_, messages_); }));
-    connect(controls_.startButton, &QPushButton::clicked, this, handle([this] { run_->onStartClicked(); }));
-    connect(controls_.stopButton, &QPushButton::clicked, this, handle([this] { run_->onStopClicked(); }));
+    connect(controls_.startButton, &QPushButton::clicked, this, handle([this] { onStartClicked(*runFace_, *run_, ratingTexts_); }));
+    connect(controls_.stopButton, &QPushButton::clicked, this, handle([this] { run_->stop(RunEnd::Stopped); }));
     connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
     connect(controls_.listDealsButton, &QPushButton::clicked, this,
             handle([this] { onListDealsClicked(*dealList_, sites_); }));

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -16,15 +18,17 @@
 #include "platform/clock.h"
 #include "platform_qt/widget_controls.h"
 #include "app/deal_list_tools.h"
-#include "rating/rating_history.h"
-#include "rating/run_controller.h"
+#include "rating/history_keeper.h"
+#include "rating/rating_run.h"
+#include "rating/run_controls_view.h"
+#include "rating/run_view.h"
 #include "rating/site_config.h"
 
 class BrowserControl;
 class QTimer;
 class ToolPanel;
 
-class MainWindow final : public QWidget {
+class MainWindow final : public QWidget, public RunView {
     Q_OBJECT
 public:
     MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent = nullptr);
@@ -44,6 +48,8 @@ public:
 
     // Every rating sent, and its outcome, is appended to this file.
     void keepRatingHistory(std::filesystem::path file);
+    // Runs take these texts in turn instead of the list sys.ini holds.
+    void useRatingTexts(std::vector<Text> texts);
     // Opens the history with the desktop's program for CSV files.
     void openRatingHistory();
     // Shows the panel of manual tools (made at the first call), in front.
@@ -52,6 +58,15 @@ public:
     void showInFront();
 
     RunTrayIcon& trayIcon() { return *tray_; }
+
+    // What the run says: the status line, the log, the title and the tray,
+    // and the desktop when the run ends while the user is elsewhere.
+    void showStatus(const Text& status) override;
+    void appendLog(const Text& line) override;
+    void showProgress(std::size_t done, std::size_t total) override;
+    void runBegan(const RunInputs& inputs) override;
+    void runEnded(const RunEndReport& end) override;
+    void ratingRecorded(const RatingEvent& event) override;
     // The run's end is told through `notifier` instead of the session bus.
     void useNotifier(DesktopNotifier notifier) { notifier_ = std::move(notifier); }
 
@@ -63,6 +78,8 @@ public slots:
 signals:
     // The window has been created and its created handler has run.
     void created();
+    // A run ended, after the window has shown it.
+    void runFinished(RunEnd how);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,7 +91,6 @@ private:
     void bindEvents();
     // While a run is on, what feeds it cannot change, and says why.
     void showRunInputsInUse(bool running);
-    void onRunEnded(RunEnd how);
 
     BrowserControl& browserNamed(const Text& name) const;
 
@@ -96,14 +112,15 @@ private:
     MessageBoxControl messages_;
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
+    std::unique_ptr<RunControlsView> runFace_;
+    // The texts a run takes in turn, as they stand when Start is pressed.
+    std::function<std::vector<Text>()> ratingTexts_;
     std::unique_ptr<RatingRun> run_;
     ListBoxControl dealListBox_;
     QtEventPump events_;
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
-    std::optional<RatingHistory> history_;
-    bool historyFailureTold_ = false;
-    bool historySyncFailureTold_ = false;
+    std::optional<HistoryKeeper> history_;
     std::unique_ptr<RunTrayIcon> tray_;
     DesktopNotifier notifier_;
 };

@@ -3,7 +3,7 @@
 // the end, what to do about it and the summary line, as a notification.
 
 #include "platform_qt/desktop_notifications.h"
-#include "rating/run_controller.h"
+#include "rating/run_end.h"
 #include "text/text.h"
 
 // The program's id: its menu entry and icon go by this name.

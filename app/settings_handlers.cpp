@@ -114,3 +114,15 @@ void onSaveRatingTextClicked(SettingsControls& controls)
     storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());
     controls.messages.show("已经设置默认评价内容！"_gbk);
 }
+
+StoredSettings readStoredSettings(const std::filesystem::path& file)
+{
+    const ProfileStore store(file);
+    return {store.read(section(), ratingTextKey()), store.read(section(), intervalKey()), store.read(section(), qqKey())};
+}
+
+void storeQqNumber(const std::filesystem::path& file, const Text& qq)
+{
+    if (compareText(qq, "") != 0)
+        (void)ProfileStore(file).write(section(), qqKey(), squeezeText(qq));
+}

@@ -39,3 +39,15 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 void onIntervalChanged(SettingsControls& controls);
 void onQqBoxLostFocus(SettingsControls& controls);
 void onSaveRatingTextClicked(SettingsControls& controls);
+
+// The values the boxes are filled with at start-up, read without a window
+// (the interval as stored, "" when there is none).
+struct StoredSettings {
+    Text ratingText;
+    Text interval;
+    Text qq;
+};
+StoredSettings readStoredSettings(const std::filesystem::path& file);
+// Stores the QQ number as leaving its box stores it; an empty one is not
+// stored.
+void storeQqNumber(const std::filesystem::path& file, const Text& qq);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/auto_object.h"
 #include "text/text.h"
 
 using WindowHandle = std::uint64_t; // 0: no window
@@ -110,4 +111,7 @@ public:
     // Abandons a navigation still loading: its request is cancelled and its
     // status becomes failed with `problem`. Does nothing otherwise.
     virtual void stop(const Text& problem) = 0;
+    // The document the browser shows now; empty when it shows none or does
+    // not answer in time.
+    virtual AutoObject document() const = 0;
 };

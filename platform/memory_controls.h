@@ -143,7 +143,10 @@ public:
         status = {LoadStatus::State::Failed, problem};
         ++stops;
     }
+    AutoObject document() const override { return shows ? shows() : AutoObject{}; }
     std::vector<Text> addresses;
+    // The document the browser shows, as a test describes it.
+    std::function<AutoObject()> shows;
     int stops = 0;
     LoadStatus status;
     std::function<LoadStatus(const Text& address)> onNavigate;

@@ -148,4 +148,6 @@ void BrowserControl::stop(const Text& problem)
     view_->stop();
 }
 
+AutoObject BrowserControl::document() const { return view_->automationPage()->automation()->document(); }
+
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

@@ -59,6 +59,7 @@ public:
     WindowHandle nativeWindow() const override;
     LoadStatus loadStatus() const override { return status_; }
     void stop(const Text& problem) override;
+    AutoObject document() const override;
 
     // The control's pages are read by the program and never shown: from
     // the next document on they are not laid out. Laying out one long line

@@ -14,7 +14,8 @@ Text adviceFor(RunEnd how)
     case RunEnd::ListUnreadable: return gbk("网站的评价列表可能已经改版：请在网站上手动评价，或等待本工具更新。");
     case RunEnd::Completed:
     case RunEnd::Stopped:
-    case RunEnd::Interrupted: break;
+    case RunEnd::Interrupted:
+    case RunEnd::TimedOut: break;
     }
     return {};
 }
@@ -33,7 +34,7 @@ Text lastLine(Text log)
 
 std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& log)
 {
-    if (how == RunEnd::Stopped || how == RunEnd::Interrupted)
+    if (how == RunEnd::Stopped || how == RunEnd::Interrupted || how == RunEnd::TimedOut)
         return std::nullopt;
     const Text advice = adviceFor(how);
     const Text summary = lastLine(log);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "rating/run_controller.h"
+#include "rating/run_end.h"
 #include "text/text.h"
 
 struct EndNotice {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/append_file.h"
-#include "rating/run_controller.h"
+#include "rating/rating_event.h"
 
 // The record of one event, CR LF at the end.
 std::string historyRecord(const RatingEvent& event);

@@ -37,5 +37,5 @@ std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& 
         const bool tooLarge = allDigits(interval) && (interval.size() > 6 || textToNumber(interval) > kMaximumIntervalSeconds);
         return tooLarge ? gbk("数字不要大于86400") : gbk("数字不要小于8");
     }
-    return RunInputs{RatingInputs{ratingText, qq, buyer}, *seconds};
+    return RunInputs{RatingInputs{ratingText, qq, buyer}, *seconds, {}};
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "rating/rating_request.h"
 #include "text/text.h"
@@ -13,6 +14,9 @@
 struct RunInputs {
     RatingInputs rating; // text, own number, role
     int intervalSeconds = 10;
+    // When it holds any, each rating takes the next of these texts in turn
+    // instead of `rating.ratingText`.
+    std::vector<Text> ratingTexts;
 };
 
 inline constexpr int kMinimumIntervalSeconds = 8;

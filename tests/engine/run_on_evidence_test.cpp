@@ -27,7 +27,7 @@ protected:
         window->settings().intervalBox.setText("8");
         if (window->controls().buyerBox->isChecked() != buyer)
             window->controls().buyerBox->click();
-        window->ratingRun().onRunEnded = [this](RunEnd how) { end = how; };
+        QObject::connect(window.get(), &MainWindow::runFinished, window.get(), [this](RunEnd how) { end = how; });
         window->controls().startButton->click();
     }
     // Lets the window work until `done` or `seconds` have passed.

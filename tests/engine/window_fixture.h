@@ -45,18 +45,17 @@ protected:
             window->controls().buyerBox->click();
         std::optional<RunEnd> end;
         QEventLoop loop;
-        // The window's own handler (tray, title, notification) still runs.
-        auto windowsOwn = window->ratingRun().onRunEnded;
-        window->ratingRun().onRunEnded = [&, windowsOwn](RunEnd how) {
-            if (windowsOwn)
-                windowsOwn(how);
-            end = how;
-            loop.quit();
-        };
+        // Told after the window has shown the end (tray, title, notification).
+        const QMetaObject::Connection ended = QObject::connect(window.get(), &MainWindow::runFinished, &loop,
+                                                               [&](RunEnd how) {
+                                                                   end = how;
+                                                                   loop.quit();
+                                                               });
         window->controls().startButton->click();
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         if (!end)
             loop.exec();
+        QObject::disconnect(ended);
         return end;
     }
 

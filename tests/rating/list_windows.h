@@ -24,6 +24,8 @@ public:
     ListWindows& operator=(const ListWindows&) = delete;
 
     WindowHandle control() const { return control_; }
+    // The document the browser shows now.
+    AutoObject document() const { return tree_.document(view_); }
 
     // The page the browser shows from now on: its HTML as the browser writes
     // it out, and the page's "total" field when it has one.

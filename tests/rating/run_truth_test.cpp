@@ -12,7 +12,7 @@
 #include "rating/list_page.h"
 #include "rating/list_windows.h"
 #include "rating/memory_run_window.h"
-#include "rating/run_controller.h"
+#include "rating/rating_run.h"
 #include "test_support.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -84,6 +84,8 @@ protected:
     {
         const bool list = name == G("网页浏览框2");
         MemoryBrowser& browser = browsers.try_emplace(name, list ? windows.control() : 0).first->second;
+        if (list)
+            browser.shows = [this] { return windows.document(); };
         if (!browser.onNavigate) {
             browser.onNavigate = [this, list](const Text& url) -> LoadStatus {
                 if (!list)
@@ -127,7 +129,7 @@ protected:
     SiteConfig sites = demoSiteConfig();
     Market market{clock};
     std::vector<std::pair<Text, RatingOutcome>> events;
-    RatingRun run{controls([this](const Text& name) -> Browser& { return browserNamed(name); }), sites};
+    WindowRun run{*this, [this](const Text& name) -> Browser& { return browserNamed(name); }, sites};
 };
 
 const std::vector<ListRow> twoDeals = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};

@@ -2,7 +2,7 @@
 // the ticks, and a list browser that shows a prepared list page as a
 // document in memory.
 
-#include "rating/run_controller.h"
+#include "rating/rating_run.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -32,6 +32,7 @@ protected:
     {
         // The list browser shows the page as it stands when it is asked for.
         MemoryBrowser& list = browsers.try_emplace(G("网页浏览框2"), windows.control()).first->second;
+        list.shows = [this] { return windows.document(); };
         list.onNavigate = [this](const Text&) {
             windows.show(listDocument.html, listDocument.hasTotal ? std::optional<Text>(listDocument.total) : std::nullopt);
             return LoadStatus{LoadStatus::State::Loaded, {}};
@@ -58,7 +59,7 @@ protected:
     ListWindows windows;
     SiteConfig sites = demoSiteConfig();
     ListDocument listDocument;
-    RatingRun run{controls([this](const Text& name) -> Browser& { return browsers[name]; }), sites};
+    WindowRun run{*this, [this](const Text& name) -> Browser& { return browsers[name]; }, sites};
 };
 
 const std::vector<ListRow> threeDeals = {{"甲", "1001", "21"}, {"乙", "1002-2", "22"}, {"丙", "1003", "23"}};
@@ -310,7 +311,8 @@ TEST_F(RunFixture, a_list_page_without_deals_completes_the_run)
 TEST_F(RunFixture, a_list_that_counts_deals_but_shows_no_row_ends_as_unreadable_not_complete)
 {
     // The site renamed the row marker, or draws its rows by script.
-    listDocument = {G("<HTML><BODY><DIV class=sideT><TABLE><TR><TD class=rowSide>甲</TD></TR></TABLE></DIV></BODY></HTML>"),
+    listDocument = {G("<HTML><BODY><INPUT id=total type=hidden value=3><DIV class=sideT><TABLE><TR><TD "
+                      "class=rowSide>甲</TD></TR></TABLE></DIV></BODY></HTML>"),
                     true, "3"};
     run.onStartClicked();
     tick(8);

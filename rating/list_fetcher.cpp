@@ -1,0 +1,51 @@
+#include "list_fetcher.h"
+
+#include "page/web_page.h"
+#include "platform/encoding.h"
+#include "rating/list_total.h"
+#include "rating/page_dump.h"
+#include "rating/pending_deals.h"
+#include "text/text_helpers.h"
+#include "text/text_services.h"
+
+bool ListPage::holdsEveryPendingDeal() const
+{
+    const Text pages = squeezeText(pageCount);
+    return pages == "1" || pages == "0";
+}
+
+void ListFetcher::request(const Text& address)
+{
+    list_.navigate(address);
+    pending_ = true;
+    requestedAt_ = clock_.monotonicNow();
+}
+
+ListTake ListFetcher::take()
+{
+    if (!pending_)
+        return {};
+    const LoadStatus status = list_.loadStatus();
+    if (status.state == LoadStatus::State::Failed) {
+        pending_ = false;
+        return {ListTake::State::NotTaken, status.problem, std::nullopt};
+    }
+    if (status.state != LoadStatus::State::Loaded) {
+        if (clock_.monotonicNow() - requestedAt_ < loadLimit)
+            return {ListTake::State::Loading, {}, std::nullopt};
+        pending_ = false;
+        return {ListTake::State::NotTaken,
+                concatText(gbk("超过"), integerToText(loadLimit.count()), gbk("秒没有加载完")), std::nullopt};
+    }
+    pending_ = false;
+    WebPage page;
+    page.attach(list_.document());
+    const std::optional<Text> read = page.readPageText("outerHTML");
+    page.destroy();
+    // A page that loaded but could not be read out is no empty list.
+    if (!read || read->empty())
+        return {ListTake::State::NotTaken, read ? gbk("页面是空的") : gbk("页面内容没有读出"), std::nullopt};
+    dumpRatingPage(*read, dumpFile);
+    ListPage taken{*read, listTotal(*read), listPageCount(*read)};
+    return {ListTake::State::Taken, {}, std::move(taken)};
+}

@@ -1,0 +1,10 @@
+#pragma once
+// One rating as the history keeps it: when it was sent, and each outcome.
+
+#include "platform/clock.h"
+#include "rating/run_ledger.h"
+
+struct RatingEvent {
+    DateTime at;
+    LedgerEntry entry; // the deal, the text sent, the role and the outcome
+};

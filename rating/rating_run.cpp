@@ -1,0 +1,205 @@
+#include "rating_run.h"
+
+#include <algorithm>
+
+#include "platform/encoding.h"
+#include "platform/wait_scope.h"
+#include "rating/activity_log.h"
+#include "rating/pending_deals.h"
+#include "rating/rating_request.h"
+#include "text/text_helpers.h"
+#include "text/text_services.h"
+
+namespace {
+
+class TickGuard {
+public:
+    explicit TickGuard(bool& inTick) : inTick_(inTick) { inTick_ = true; }
+    ~TickGuard() { inTick_ = false; }
+    TickGuard(const TickGuard&) = delete;
+    TickGuard& operator=(const TickGuard&) = delete;
+
+private:
+    bool& inTick_;
+};
+
+} // namespace
+
+RatingRun::RatingRun(RunView& view, RunBrowsers browsers, Timer& timer, const Clock& clock, SiteConfig sites)
+    : view_(view),
+      timer_(timer),
+      clock_(clock),
+      sites_(std::move(sites)),
+      list_(browsers.list, clock),
+      sender_(view, clock, sites_, std::move(browsers.ratingBrowserNamed))
+{
+}
+
+void RatingRun::start(RunInputs inputs)
+{
+    if (running())
+        return;
+    state_.begin(std::move(inputs), clock_.monotonicNow());
+    sender_.begin(state_.inputs(), slowestSecondsPerRating, ratingAnswerLimitSeconds);
+    list_.dumpFile = pageDumpFile;
+    list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);
+    view_.runBegan(state_.inputs());
+    requestRatingList();
+}
+
+void RatingRun::requestRatingList()
+{
+    const RunInputs& inputs = state_.inputs();
+    list_.request(buildRatingListUrl(sites_, inputs.rating.iAmBuyer, dateTimeNumber(clock_.now())));
+    state_.holdingForList = false;
+    timer_.setPeriod(std::max(tickMilliseconds, 1));
+    state_.countdown = inputs.intervalSeconds;
+}
+
+void RatingRun::stop(RunEnd how)
+{
+    if (!running())
+        return;
+    timer_.setPeriod(0);
+    state_.countdown = 0;
+    view_.showStatus(stoppedStatus());
+    endRun(how);
+}
+
+void RatingRun::onTimerTick()
+{
+    // One step at a time: never inside a wait of another handler (a tool
+    // reading a page waits in a nested loop), nor inside this one's own read
+    // of the list page.
+    if (!running() || inTick_ || timer_.period() == 0 || WaitScope::waiting())
+        return;
+    const TickGuard guard(inTick_);
+    sender_.tick();
+    state_.ratingTimedOutThisCycle = sender_.collectAnswers() || state_.ratingTimedOutThisCycle;
+    if (sender_.passRunning()) {
+        sender_.passStep();
+        return;
+    }
+    if (state_.holdingForList) {
+        takeListPage();
+        return;
+    }
+    if (state_.countdown > 0 && !state_.holdingForRatings) {
+        --state_.countdown;
+        view_.showStatus(countdownStatus(state_.countdown));
+    }
+    if (state_.countdown == 0) {
+        // The next list only once the pass's ratings have answered or been
+        // stopped: they would queue it behind them, and its word on them
+        // would be older than their answers.
+        state_.holdingForRatings = sender_.anyLoading();
+        if (state_.holdingForRatings) {
+            view_.showStatus(waitingForRatingsStatus());
+            return;
+        }
+        view_.showStatus(requestingStatus());
+        requestRatingList();
+    }
+    if (state_.countdown == 2)
+        takeListPage();
+}
+
+void RatingRun::takeListPage()
+{
+    state_.holdingForList = false;
+    const ListTake take = list_.take();
+    switch (take.state) {
+    case ListTake::State::NothingPending:
+        return;
+    case ListTake::State::Loading:
+        state_.holdingForList = true;
+        view_.showStatus(listLoadingStatus());
+        return;
+    case ListTake::State::NotTaken:
+        if (running()) // the program may have begun to quit during the read
+            listNotTaken(take.problem);
+        return;
+    case ListTake::State::Taken:
+        break;
+    }
+    if (!running())
+        return;
+    state_.failedLoadsInARow = 0;
+    state_.ratingTimedOutThisCycle = false;
+    beginPass(*take.page);
+}
+
+void RatingRun::listNotTaken(const Text& problem)
+{
+    ++state_.failedLoadsInARow;
+    const Text reason =
+        state_.ratingTimedOutThisCycle ? concatText(problem, gbk("；此前有评价请求超时未答")) : problem;
+    state_.ratingTimedOutThisCycle = false;
+    view_.appendLog(listFailedLine(now(), reason));
+    if (state_.failedLoadsInARow >= kFailedLoadsToGiveUp)
+        endRun(RunEnd::ListUnavailable);
+}
+
+void RatingRun::beginPass(const ListPage& page)
+{
+    const std::vector<PendingDeal> rows = parsePendingDeals(page.html, sites_);
+    PassPlan plan = planPass(rows, sites_, state_.inputs().rating);
+    const Text total = page.total.value_or(Text{});
+    view_.appendLog(pageSummaryLine(now(), total, static_cast<long long>(rows.size())));
+    // A page with neither deal rows nor the deal count is no rating list: a
+    // login page after the session ran out, or an error page.
+    if (rows.size() < 2 && !page.total) {
+        endRun(RunEnd::NotARatingList);
+        return;
+    }
+    const std::vector<PendingDeal> leftUnrated =
+        sender_.judgeList(rows, page.holdsEveryPendingDeal(), list_.requestedAt());
+    if (plan.dealRows == 0) {
+        // Nothing left is the only evidence of completion; a list that says
+        // deals are waiting but shows none cannot be read, whatever it is.
+        if (textToNumber(total) > 0) {
+            view_.appendLog(listUnreadableLine(now(), total));
+            endRun(RunEnd::ListUnreadable);
+            return;
+        }
+        endRun(RunEnd::Completed);
+        return;
+    }
+    if (!leftUnrated.empty()) {
+        std::vector<Text> dealIds;
+        for (const PendingDeal& deal : leftUnrated) {
+            if (!ledger().find(deal.dealId))
+                view_.appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
+            dealIds.push_back(deal.dealId);
+        }
+        view_.appendLog(dealsLeftLine(now(), dealIds));
+        endRun(RunEnd::DealsLeft, dealIds.size());
+        return;
+    }
+    sender_.beginPass(std::move(plan));
+}
+
+void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
+{
+    RunEndReport report;
+    report.how = how;
+    report.dealsLeft = dealsLeft;
+    report.status = endStatus(how, dealsLeft);
+    // Stop has said so already.
+    if (how != RunEnd::Stopped && how != RunEnd::Interrupted && how != RunEnd::TimedOut)
+        view_.showStatus(report.status);
+    if (const Text line = endLogLine(how, now(), state_.failedLoadsInARow); !line.empty())
+        view_.appendLog(line);
+    list_.drop();
+    timer_.setPeriod(0);
+
+    sender_.closeRun();
+    report.totals = sender_.ledger().totals();
+    report.seconds = state_.secondsSinceBegan(clock_.monotonicNow());
+    report.summary = runSummaryLine(now(), report.totals.sent, report.totals.taken, report.totals.refused,
+                                    report.totals.notDelivered, report.seconds);
+    view_.appendLog(report.summary);
+    state_.end();
+    view_.showProgress(0, 0);
+    view_.runEnded(report);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A rating run: Start, Stop and the one-second tick. Start takes the run's
+// inputs and asks for the rating-list page; a countdown runs; the tick at 2
+// reads that page once it has loaded and plans a pass over it, whose rows
+// the following ticks send one a second, or slower when the marketplace
+// refuses ratings; once every rating of the pass has answered (or been
+// stopped) the tick at 0 asks for the next page. The run ends when a fresh
+// list holds no deal, when the list cannot be had or read, when only deals
+// it could not rate are left, or when it is stopped.
+//
+// The run is made of the list fetcher, the sender (the pass at its pace)
+// and the run state; it tells its view what happened and never reads a
+// window. Every step is short and runs on the event loop; nothing waits but
+// the bounded read of the list page, and no tick works inside a wait.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "rating/activity_log.h"
+#include "rating/list_fetcher.h"
+#include "rating/rating_sender.h"
+#include "rating/run_end.h"
+#include "rating/run_inputs.h"
+#include "rating/run_state.h"
+#include "rating/run_view.h"
+#include "rating/site_config.h"
+
+// The hidden browsers a run works through: one for the list, ten for the
+// ratings (网页浏览框3..12, by name).
+struct RunBrowsers {
+    Browser& list;
+    std::function<Browser&(const Text& name)> ratingBrowserNamed;
+};
+
+class RatingRun {
+public:
+    static constexpr int kFailedLoadsToGiveUp = 3;
+
+    RatingRun(RunView& view, RunBrowsers browsers, Timer& timer, const Clock& clock, SiteConfig sites);
+
+    // Begins a run with these inputs (checked by whoever read them). Does
+    // nothing while a run is on.
+    void start(RunInputs inputs);
+    // Ends the run that is on as `how` says (Stop, the program quitting, the
+    // time given passing); does nothing otherwise.
+    void stop(RunEnd how = RunEnd::Stopped);
+    void onTimerTick();
+    // An interval the user typed during the run, from the next list on.
+    void useInterval(int seconds) { state_.useInterval(seconds); }
+
+    int ratingCountdown() const { return state_.countdown; }
+    bool passRunning() const { return sender_.passRunning(); }
+    bool running() const { return state_.running(); }
+    const std::optional<RunInputs>& inputs() const { return state_.inputsIfRunning(); }
+    const RunLedger& ledger() const { return sender_.ledger(); }
+    // Seconds from one rating to the next, as the marketplace's word has set it.
+    int secondsPerRating() const { return sender_.secondsPerRating(); }
+
+    // What a run's Start takes:
+    std::filesystem::path pageDumpFile = "infomation.txt";
+    // a list page that has not loaded this long after its request failed;
+    int listLoadLimitSeconds = ListFetcher::kLoadLimitSeconds;
+    // the slowest pace, in seconds a rating, that refusals bring a run to;
+    int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
+    // the run's tick, the step of every count of the run in seconds (the
+    // countdown, the pace); shorter only where a test runs the run and a
+    // marketplace on a faster shared clock;
+    int tickMilliseconds = 1000;
+    // a rating request that has not answered this long is stopped.
+    int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
+
+private:
+    void requestRatingList();
+    void takeListPage();
+    void listNotTaken(const Text& problem);
+    void beginPass(const ListPage& page);
+    void endRun(RunEnd how, std::size_t dealsLeft = 0);
+    Text now() const { return nowText(clock_); }
+
+    RunView& view_;
+    Timer& timer_;
+    const Clock& clock_;
+    SiteConfig sites_;
+    ListFetcher list_;
+    RatingSender sender_;
+    RunState state_;
+    bool inTick_ = false;
+};

@@ -1,0 +1,165 @@
+#include "rating_sender.h"
+
+#include <algorithm>
+
+#include "platform/encoding.h"
+#include "rating/activity_log.h"
+#include "rating/rating_request.h"
+
+Text RatingSender::now() const { return nowText(clock_); }
+
+void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds)
+{
+    inputs_ = inputs;
+    texts_ = RatingTextTurns(inputs.ratingTexts, inputs.rating.ratingText);
+    ledger_.clear();
+    submissions_.forget();
+    submissions_.answerLimit = std::chrono::seconds(answerLimitSeconds);
+    pass_.reset();
+    pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
+    ticksToNextRating_ = 0;
+    ticks_ = 0;
+    burstBegan_.reset();
+    burstEnded_.reset();
+}
+
+void RatingSender::tick()
+{
+    ++ticks_;
+    if (ticksToNextRating_ > 0)
+        --ticksToNextRating_;
+}
+
+std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>& rows, bool holdsEveryPendingDeal,
+                                                 Instant listRequestedAt)
+{
+    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt);
+    for (const LedgerEntry& entry : review.taken)
+        tell(entry);
+    for (const LedgerEntry& entry : review.refused) {
+        view_.appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
+        tell(entry);
+    }
+    switch (pace_.judged(review.refused.size(), review.taken.size())) {
+    case RatingPace::Change::Slowed:
+        view_.appendLog(paceSlowedLine(now(), pace_.secondsPerRating()));
+        holdOffAfterRefusals();
+        break;
+    case RatingPace::Change::Recovered:
+        view_.appendLog(paceRecoveredLine(now(), pace_.secondsPerRating()));
+        break;
+    case RatingPace::Change::None:
+        break;
+    }
+    return review.leftUnrated;
+}
+
+void RatingSender::beginPass(PassPlan plan)
+{
+    pass_.emplace(std::move(plan));
+    burstBegan_.reset();
+    passStep();
+}
+
+void RatingSender::passStep()
+{
+    while (!pass_->finished()) {
+        const PlannedRow& row = pass_->current();
+        view_.showStatus(ratingRowStatus(row.deal.title));
+        if (row.kind == PlannedRow::Kind::Unsafe) {
+            const bool mismatch = linksDisagree(row.deal) && isSafeNumber(row.deal.dealId) &&
+                                  isSafeNumber(row.deal.counterpartUin);
+            view_.appendLog(mismatch ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
+                                     : skippedUnsafeLine(now(), row.deal.title, row.deal.dealId));
+        }
+        if (row.kind != PlannedRow::Kind::Send) {
+            pass_->advance();
+            continue;
+        }
+        if (!ledger_.maySend(row.deal.dealId)) {
+            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId));
+            pass_->advance();
+            continue;
+        }
+        // A browser still loading a rating keeps it: the row waits a tick
+        // for a free one (a request answers or is stopped within its bound).
+        const std::optional<Text> browser = submissions_.freeBrowser(browserForRow(row.row));
+        if (!browser)
+            return;
+        // The pace holds across passes: the first rating of a pass waits
+        // for the last one of the pass before, too.
+        if (ticksToNextRating_ > 0) {
+            view_.showStatus(paceWaitStatus(ticksToNextRating_));
+            return;
+        }
+        const Text ratingText = texts_.next();
+        RatingInputs rating = inputs_.rating;
+        rating.ratingText = ratingText;
+        submissions_.send(*browser, row.deal.dealId,
+                          texts_.inTurn() ? buildRatingUrl(sites_, row.deal.dealId, row.deal.counterpartUin, rating)
+                                          : row.url,
+                          clock_.monotonicNow());
+        ticksToNextRating_ = pace_.secondsPerRating();
+        if (!burstBegan_)
+            burstBegan_ = ticks_;
+        burstEnded_ = ticks_;
+        ledger_.recordSent(row.deal, ratingText, inputs_.rating.iAmBuyer, pace_.refusalUsesATry());
+        view_.appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
+        tell(*ledger_.find(row.deal.dealId));
+        pass_->advance();
+        view_.showProgress(pass_->sendRowsVisited(), pass_->plan().sendRows);
+        if (!pass_->finished())
+            return; // the next row a second later
+    }
+    pass_.reset();
+    view_.showProgress(0, 0);
+}
+
+void RatingSender::holdOffAfterRefusals()
+{
+    // The refused ratings went out in a burst as long as their pass; a
+    // marketplace that counts ratings over a stretch of time counts them
+    // still. The next rating waits until as long again has passed since
+    // the burst's last, so it meets a limit that burst has left.
+    if (!burstBegan_ || !burstEnded_)
+        return;
+    const long long burst = *burstEnded_ - *burstBegan_;
+    const long long since = ticks_ - *burstEnded_;
+    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(std::min<long long>(burst - since, 86400)));
+}
+
+bool RatingSender::collectAnswers()
+{
+    bool timedOutAny = false;
+    for (const SubmissionEnd& end : submissions_.collectEnded(clock_.monotonicNow())) {
+        const LedgerEntry* entry = ledger_.find(end.dealId);
+        if (entry == nullptr)
+            continue;
+        switch (end.how) {
+        case SubmissionEnd::How::Delivered:
+            ledger_.recordAnswered(end.dealId, clock_.monotonicNow());
+            break;
+        case SubmissionEnd::How::Failed:
+        case SubmissionEnd::How::TimedOut: {
+            const bool timedOut = end.how == SubmissionEnd::How::TimedOut;
+            timedOutAny = timedOutAny || timedOut;
+            ledger_.recordNotDelivered(end.dealId, timedOut);
+            view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, timedOut ? gbk("超时") : end.problem));
+            tell(*entry);
+            break;
+        }
+        }
+    }
+    return timedOutAny;
+}
+
+void RatingSender::closeRun()
+{
+    pass_.reset();
+    collectAnswers();
+    submissions_.forget();
+    for (const LedgerEntry& entry : ledger_.closeRun())
+        tell(entry);
+}
+
+void RatingSender::tell(const LedgerEntry& entry) { view_.ratingRecorded(RatingEvent{clock_.now(), entry}); }

@@ -1,0 +1,76 @@
+#pragma once
+// The sending side of a run: it walks a planned pass one row a step at the
+// pace the marketplace allows, through hidden browsers that are free, and
+// keeps the ledger of what was sent and what became of it. A fresh list's
+// word on the earlier ratings is judged here, and sets the pace.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "rating/rating_pace.h"
+#include "rating/rating_pass.h"
+#include "rating/rating_texts.h"
+#include "rating/run_inputs.h"
+#include "rating/run_ledger.h"
+#include "rating/run_view.h"
+#include "rating/site_config.h"
+#include "rating/submission_browsers.h"
+
+class RatingSender {
+public:
+    RatingSender(RunView& view, const Clock& clock, const SiteConfig& sites,
+                 std::function<Browser&(const Text& name)> browserNamed)
+        : view_(view), clock_(clock), sites_(sites), submissions_(std::move(browserNamed))
+    {
+    }
+
+    // A run begins: nothing of the last one counts.
+    void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds);
+    // One tick of the run: the pace counts in ticks, as the pass does, so a
+    // timer that fires a little early loses no step.
+    void tick();
+    // Judges the ratings whose requests have ended. True when one of them
+    // timed out.
+    bool collectAnswers();
+    // What a fresh list says of the ratings sent before it; the deals the run
+    // could not rate that it still shows.
+    std::vector<PendingDeal> judgeList(const std::vector<PendingDeal>& rows, bool holdsEveryPendingDeal,
+                                       Instant listRequestedAt);
+    void beginPass(PassPlan plan);
+    // The next step of the pass: a row sent, or rows that need nothing.
+    // Returns at a row that waits for the pace or a free browser.
+    void passStep();
+    bool passRunning() const { return pass_.has_value(); }
+    void dropPass() { pass_.reset(); }
+    bool anyLoading() const { return submissions_.anyLoading(); }
+    // The run ended: the answers that came are judged, the rest forgotten,
+    // and what still waits for a list's word becomes unknown.
+    void closeRun();
+
+    const RunLedger& ledger() const { return ledger_; }
+    int secondsPerRating() const { return pace_.secondsPerRating(); }
+
+private:
+    void holdOffAfterRefusals();
+    void tell(const LedgerEntry& entry);
+    Text now() const;
+
+    RunView& view_;
+    const Clock& clock_;
+    const SiteConfig& sites_;
+    RunInputs inputs_;
+    std::optional<RatingPass> pass_;
+    SubmissionBrowsers submissions_;
+    RunLedger ledger_;
+    RatingPace pace_;
+    RatingTextTurns texts_;
+    // Ticks until the next rating may go out.
+    int ticksToNextRating_ = 0;
+    // Ticks since Start, and the ticks of the first and the last rating of
+    // the latest pass that sent any.
+    long long ticks_ = 0;
+    std::optional<long long> burstBegan_, burstEnded_;
+};

@@ -1,0 +1,51 @@
+#include "run_controls_view.h"
+
+#include "rating/rating_run.h"
+
+std::optional<RunInputs> RunControlsView::readInputs(std::vector<Text> ratingTexts) const
+{
+    auto read = readRunInputs(controls_.ratingTextBox.text(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
+                              controls_.intervalBox.text());
+    if (const Text* refusal = std::get_if<Text>(&read)) {
+        controls_.messages.show(*refusal);
+        return std::nullopt;
+    }
+    RunInputs inputs = std::get<RunInputs>(std::move(read));
+    inputs.ratingTexts = std::move(ratingTexts);
+    return inputs;
+}
+
+void RunControlsView::runBegan(const RunInputs&)
+{
+    lockInputs(true);
+    controls_.stopButton.setEnabled(true);
+    controls_.startButton.setEnabled(false);
+}
+
+void RunControlsView::runEnded(const RunEndReport&)
+{
+    controls_.startButton.setEnabled(true);
+    controls_.stopButton.setEnabled(false);
+    lockInputs(false);
+}
+
+void RunControlsView::lockInputs(bool locked)
+{
+    controls_.qqBox.setReadOnly(locked);
+    controls_.ratingTextBox.setReadOnly(locked);
+    controls_.buyerBox.setEnabled(!locked);
+}
+
+void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<std::vector<Text>()>& ratingTexts)
+{
+    if (run.running())
+        return;
+    if (std::optional<RunInputs> inputs = view.readInputs(ratingTexts ? ratingTexts() : std::vector<Text>{}))
+        run.start(std::move(*inputs));
+}
+
+void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run)
+{
+    if (const std::optional<int> seconds = intervalFromText(intervalBox.text()))
+        run.useInterval(*seconds);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A run's face on a window's controls: Start reads the boxes once and the run
+// begins with what they hold; the status label and the log box show what the
+// run says; while a run is on, what feeds it cannot change, and Start and
+// Stop swap. Toolkit-free: the window gives it its widgets' adapters, fast
+// tests in-memory controls.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/controls.h"
+#include "rating/run_view.h"
+
+class RatingRun;
+
+// The controls of the window that the run's face reads and writes.
+struct RunControls {
+    Button& startButton;
+    Button& stopButton;
+    EditBox& qqBox; // the user's own QQ number
+    EditBox& ratingTextBox;
+    CheckBox& buyerBox; // ticked: the user rates as the buyer
+    EditBox& intervalBox; // seconds between two list pages
+    Label& statusLabel;
+    EditBox& logBox;
+    MessageBox& messages;
+};
+
+class RunControlsView final : public RunView {
+public:
+    explicit RunControlsView(RunControls controls) : controls_(controls) {}
+
+    // The inputs as the boxes hold them now, with `ratingTexts` taken in
+    // turn when there are any; nothing, after a message that says why, when
+    // a run cannot start with them.
+    std::optional<RunInputs> readInputs(std::vector<Text> ratingTexts) const;
+
+    void showStatus(const Text& status) override { controls_.statusLabel.setText(status); }
+    void appendLog(const Text& line) override { controls_.logBox.appendText(line); }
+    void showProgress(std::size_t, std::size_t) override {}
+    void runBegan(const RunInputs& inputs) override;
+    void runEnded(const RunEndReport& end) override;
+    void ratingRecorded(const RatingEvent&) override {}
+
+private:
+    void lockInputs(bool locked);
+
+    RunControls controls_;
+};
+
+// Start pressed: a run with what the boxes hold, and the texts taken in turn
+// as `ratingTexts` gives them at that moment.
+void onStartClicked(const RunControlsView& view, RatingRun& run,
+                    const std::function<std::vector<Text>()>& ratingTexts);
+// The interval box changed during a run: a valid interval counts from the
+// next list request; a box still being typed in changes nothing.
+void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run);

@@ -1,0 +1,57 @@
+#include "run_state.h"
+
+#include <chrono>
+
+#include "platform/encoding.h"
+#include "rating/activity_log.h"
+#include "text/text_helpers.h"
+
+void RunState::begin(RunInputs inputs, Instant now)
+{
+    *this = RunState{};
+    inputs_ = std::move(inputs);
+    began_ = now;
+}
+
+void RunState::end()
+{
+    const int left = countdown;
+    *this = RunState{};
+    countdown = left;
+}
+
+void RunState::useInterval(int seconds)
+{
+    if (inputs_)
+        inputs_->intervalSeconds = seconds;
+}
+
+long long RunState::secondsSinceBegan(Instant now) const
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(now - began_).count();
+}
+
+Text endStatus(RunEnd how, std::size_t dealsLeft)
+{
+    switch (how) {
+    case RunEnd::NotARatingList: return gbk("未取得评价列表，已停止");
+    case RunEnd::ListUnavailable: return listUnavailableStatus();
+    case RunEnd::ListUnreadable: return listUnreadableStatus();
+    case RunEnd::DealsLeft: return dealsLeftStatus(dealsLeft);
+    case RunEnd::Completed: return completedStatus();
+    case RunEnd::Stopped:
+    case RunEnd::Interrupted:
+    case RunEnd::TimedOut: return stoppedStatus();
+    }
+    return stoppedStatus();
+}
+
+Text endLogLine(RunEnd how, const Text& now, int failedLoadsInARow)
+{
+    switch (how) {
+    case RunEnd::NotARatingList:
+        return concatText(now, gbk(" 取得的页面不是评价列表（可能需要重新登录），已停止\r\n"));
+    case RunEnd::ListUnavailable: return listUnavailableLine(now, failedLoadsInARow);
+    default: return {};
+    }
+}
