@@ -21,6 +21,7 @@
 #include "rating/site_config.h"
 
 class BrowserControl;
+class HistoryWindow;
 class QTimer;
 class ToolPanel;
 
@@ -44,8 +45,11 @@ public:
 
     // Every rating sent, and its outcome, is appended to this file.
     void keepRatingHistory(std::filesystem::path file);
-    // Opens the history with the desktop's program for CSV files.
+    // Shows the history's window (made at the first call), in front.
     void openRatingHistory();
+    HistoryWindow* historyWindow() const;
+    // Opens the dialog of the daily unattended run.
+    void openSchedule();
     // Shows the panel of manual tools (made at the first call), in front.
     void openToolPanel();
     // Brings the window up in front, from the tray or a minimised state.
@@ -101,6 +105,7 @@ private:
     QtEventPump events_;
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
+    QPointer<HistoryWindow> historyWindow_;
     std::optional<RatingHistory> history_;
     bool historyFailureTold_ = false;
     bool historySyncFailureTold_ = false;

@@ -68,6 +68,8 @@ void RatingRun::onStartClicked()
         return;
     }
     inputs_ = std::get<RunInputs>(std::move(read));
+    if (skippedCounterparts)
+        inputs_->rating.skippedCounterparts = skippedCounterparts();
     texts_ = RatingTextTurns(ratingTextList ? ratingTextList() : std::vector<Text>{}, inputs_->rating.ratingText);
     ledger_.clear();
     submissions_.forget();
@@ -221,7 +223,7 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         return;
     }
 
-    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal(html), listRequestedAt_);
+    const ListReview review = ledger_.review(rowsNotListed(plan), holdsEveryPendingDeal(html), listRequestedAt_);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
     for (const LedgerEntry& entry : review.refused) {
@@ -251,6 +253,10 @@ void RatingRun::beginPass(const Text& html, const Text& total, bool hasTotal)
         endRun(RunEnd::Completed);
         return;
     }
+    if (const std::optional<std::size_t> listed = onlyListedDealsLeft(plan)) {
+        endRun(RunEnd::Completed, *listed);
+        return;
+    }
     if (!review.leftUnrated.empty()) {
         std::vector<Text> dealIds;
         for (const PendingDeal& deal : review.leftUnrated) {
@@ -276,6 +282,8 @@ void RatingRun::passStep()
             appendLog(linksDisagree(row.deal) && isSafeNumber(row.deal.dealId) && isSafeNumber(row.deal.counterpartUin) ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
                                : skippedUnsafeLine(now(), row.deal.title, row.deal.dealId));
         }
+        if (row.kind == PlannedRow::Kind::Listed)
+            appendLog(skippedListedLine(now(), row.deal.title, row.deal.dealId, row.deal.counterpartUin));
         if (row.kind != PlannedRow::Kind::Send) {
             pass_->advance();
             continue;
@@ -358,7 +366,7 @@ void RatingRun::collectAnswers()
     }
 }
 
-void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
+void RatingRun::endRun(RunEnd how, std::size_t count)
 {
     switch (how) {
     case RunEnd::NotARatingList:
@@ -373,10 +381,10 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
         showStatus(listUnreadableStatus());
         break;
     case RunEnd::DealsLeft:
-        showStatus(dealsLeftStatus(dealsLeft));
+        showStatus(dealsLeftStatus(count));
         break;
     case RunEnd::Completed:
-        showStatus(completedStatus());
+        showStatus(count > 0 ? completedSkippingStatus(count) : completedStatus());
         break;
     case RunEnd::Stopped:
     case RunEnd::Interrupted:

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "page/web_page.h"
 #include "platform/clock.h"
@@ -100,6 +101,8 @@ public:
     // The list of rating texts, asked for once at Start: when it holds any,
     // each rating takes the next of them instead of the rating text box's.
     std::function<std::vector<Text>()> ratingTextList;
+    // The counterparts never rated, asked for once at Start.
+    std::function<std::set<Text>()> skippedCounterparts;
     // The slowest pace, in seconds a rating, that refusals can bring a run
     // to; a run's Start takes it.
     int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
@@ -119,7 +122,9 @@ private:
     void passStep();
     void collectAnswers();
     void holdOffAfterRefusals();
-    void endRun(RunEnd how, std::size_t dealsLeft = 0);
+    // `count`: DealsLeft, the deals left; Completed, the deals skipped by
+    // the list of counterparts never rated.
+    void endRun(RunEnd how, std::size_t count = 0);
     void lockInputs(bool locked);
     void tell(const LedgerEntry& entry);
     Text now() const;
