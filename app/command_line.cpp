@@ -196,6 +196,8 @@ std::string usageText()
            "                   systemd user timer and service (bulkrate.timer, bulkrate.service)\n"
            "                   in $XDG_CONFIG_HOME/systemd/user, enabled when a user manager runs\n"
            "  --unschedule     disable the daily run and remove its timer and service\n"
+           "  --scheduled      headless: the run was started by the schedule; a login that\n"
+           "                   ran out is also told as a desktop notification\n"
            "  --buyer          rate as the buyer (default: as the seller)\n"
            "  --qq NUMBER      your own account number, as you would type it\n"
            "  --text TEXT      the rating text\n"
