@@ -9,7 +9,7 @@ bool takesValue(const std::string& name)
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
            name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
            name == "--settings" || name == "--browser-data" || name == "--history" || name == "--dump" ||
-           name == "--texts";
+           name == "--texts" || name == "--skip" || name == "--schedule";
 }
 
 constexpr long long kMaximumTimeoutSeconds = 1000000;
@@ -105,6 +105,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.dumpFile = *value;
         else if (name == "--texts")
             o.textsFile = *value;
+        else if (name == "--skip")
+            o.skipFile = *value;
+        else if (name == "--schedule")
+            o.schedule = *value;
+        else if (name == "--unschedule")
+            o.unschedule = true;
+        else if (name == "--scheduled")
+            o.scheduled = true;
         else if (name == "--demo")
             o.demo = true;
         else if (name == "--headless")
@@ -126,12 +134,22 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             return result;
         }
     }
-    if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds || o.dumpFile))
+    if ((o.schedule || o.unschedule) &&
+        ((o.schedule && o.unschedule) || o.inspectFile || o.headless || o.demo || o.interval || o.timeoutSeconds ||
+         o.dumpFile || o.textsFile || o.skipFile || o.qqGiven || o.textGiven || o.sites.accountBase ||
+         o.sites.shopBase || o.sites.chatBase))
+        result.error = "--schedule HH:MM and --unschedule run alone: the daily run uses the stored settings "
+                       "(--settings, --history, --browser-data and --buyer may go with --schedule)";
+    else if (o.scheduled && !o.headless)
+        result.error = "--scheduled is for --headless runs";
+    else if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds || o.dumpFile))
         result.error = "--inspect runs alone: it takes no --demo, --headless, --interval, --timeout or --dump";
     else if (o.timeoutSeconds && !o.headless)
         result.error = "--timeout is for --headless runs";
     else if (o.textsFile && !o.headless)
         result.error = "--texts is for --headless runs (the window edits its list with \"评价内容库...\")";
+    else if (o.skipFile && !o.headless && !o.inspectFile)
+        result.error = "--skip is for --headless runs and --inspect (the window edits its list with \"不评价名单...\")";
     return result;
 }
 
@@ -141,8 +159,11 @@ std::string usageText()
            "                [--settings FILE] [--browser-data DIR] [--history FILE] [--dump FILE]\n"
            "                [--verbose]\n"
            "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
-           "                [--interval SECONDS] [--timeout SECONDS] [--texts FILE] [options above]\n"
-           "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [site options]\n"
+           "                [--interval SECONDS] [--timeout SECONDS] [--texts FILE] [--skip FILE]\n"
+           "                [options above]\n"
+           "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [--skip FILE]\n"
+           "                [site options]\n"
+           "       bulkrate --schedule HH:MM | --unschedule\n"
            "\n"
            "  (no mode)        open the window\n"
            "  --demo           start the built-in demo marketplace on a free loopback port and\n"
@@ -169,6 +190,14 @@ std::string usageText()
            "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
            "                   writes it out) and print, one JSON object per line, what a rating\n"
            "                   pass would send for each row; nothing is sent\n"
+           "  --skip FILE      counterparts never rated: their QQ numbers, one a line (UTF-8),\n"
+           "                   instead of the list [不评价名单] in sys.ini\n"
+           "  --schedule HH:MM run headless every day at that time with the stored settings: a\n"
+           "                   systemd user timer and service (bulkrate.timer, bulkrate.service)\n"
+           "                   in $XDG_CONFIG_HOME/systemd/user, enabled when a user manager runs\n"
+           "  --unschedule     disable the daily run and remove its timer and service\n"
+           "  --scheduled      headless: the run was started by the schedule; a login that\n"
+           "                   ran out is also told as a desktop notification\n"
            "  --buyer          rate as the buyer (default: as the seller)\n"
            "  --qq NUMBER      your own account number, as you would type it\n"
            "  --text TEXT      the rating text\n"

@@ -27,6 +27,10 @@ struct CommandLine {
     std::optional<std::string> browserData;  // --browser-data DIR for the browser's cookies and cache
     std::optional<std::string> historyFile;  // --history FILE instead of history.csv in the user's data folder
     std::optional<std::string> textsFile;    // --texts FILE: rating texts taken in turn (UTF-8, one a line)
+    std::optional<std::string> skipFile;     // --skip FILE: counterparts never rated (QQ numbers, one a line)
+    std::optional<std::string> schedule;     // --schedule HH:MM: a daily headless run at that time
+    bool unschedule = false;                 // --unschedule: no more daily runs
+    bool scheduled = false;                  // --scheduled: this headless run was started by the schedule
     bool qqGiven = false;                   // --qq was on the command line
     bool textGiven = false;                 // --text was on the command line
 };

@@ -19,6 +19,8 @@
 #include "rating/rating_run.h"
 #include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
+#include "rating/skip_list.h"
+#include "app/run_end_notification.h"
 #include "text/text_services.h"
 
 namespace {
@@ -77,8 +79,24 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
         return std::nullopt;
     }
     RunInputs inputs = std::get<RunInputs>(std::move(read));
-    inputs.ratingTexts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(ProfileStore(options.settingsFile));
+    const ProfileStore settings(options.settingsFile);
+    inputs.ratingTexts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
+    inputs.rating.skippedCounterparts =
+        options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));
     return inputs;
+}
+
+// Nobody watches a scheduled run: a login that ran out is told on the
+// desktop, where the user can log in again in the window.
+void tellTheDesktop(const RunEndReport& end)
+{
+    DesktopNotifier notifier = programNotifier();
+    if (notifyRunEnded(notifier, end.how, end.status, end.summary)) {
+        // The message leaves on the bus's own thread: give it a moment.
+        QEventLoop sending;
+        QTimer::singleShot(500, &sending, &QEventLoop::quit);
+        sending.exec();
+    }
 }
 
 } // namespace
@@ -142,5 +160,8 @@ int runHeadless(const HeadlessOptions& options)
         loop.exec();
     if (signalled)
         return kExitInterrupted;
-    return exitStatusOf(reporter.end()->how);
+    const RunEndReport& end = *reporter.end();
+    if (options.scheduled && end.how == RunEnd::NotARatingList)
+        tellTheDesktop(end);
+    return exitStatusOf(end.how);
 }

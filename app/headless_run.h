@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "rating/site_config.h"
@@ -24,6 +25,11 @@ struct HeadlessOptions {
     std::optional<Text> interval;
     // --texts: taken in turn; otherwise the list the settings file keeps.
     std::optional<std::vector<Text>> ratingTexts;
+    // --skip: counterparts never rated; otherwise the list the settings file keeps.
+    std::optional<std::set<Text>> skippedCounterparts;
+    // --scheduled: nobody watches the run, so a login that ran out is told
+    // on the desktop too.
+    bool scheduled = false;
     std::optional<double> timeoutSeconds;
     // The time-out counts from here: the program's start.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();

@@ -24,12 +24,18 @@ std::string inspectRatingPage(const Text& page, const SiteConfig& sites, const R
         out += ", \"url\": " + (sent ? jsonText(row.url) : "null");
         if (row.kind == PlannedRow::Kind::Unsafe)
             out += ", \"skipped\": true";
+        if (row.kind == PlannedRow::Kind::Listed)
+            out += ", \"skipped\": true, \"reason\": " + jsonString("对方QQ在不评价名单中");
         if (row.kind == PlannedRow::Kind::Duplicate)
             out += ", \"duplicate\": true";
         out += "}\n";
     }
-    // Only a page without any deal row ends a run as complete.
-    out += "{\"rows\": " + std::to_string(plan.rows.size()) +
-           ", \"complete\": " + (plan.dealRows == 0 ? "true" : "false") + "}\n";
+    // Only a page without any deal row, or with none but deals of
+    // counterparts never rated, ends a run as complete.
+    const bool complete = plan.dealRows == 0 || onlyListedDealsLeft(plan).has_value();
+    out += "{\"rows\": " + std::to_string(plan.rows.size()) + ", \"complete\": " + (complete ? "true" : "false");
+    if (plan.listedDeals > 0)
+        out += ", \"skippedByList\": " + std::to_string(plan.listedDeals);
+    out += "}\n";
     return out;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/run_end_notification.h"
 #include "app/run_tray_icon.h"
+#include "app/schedule_command.h"
 #include "app/settings_handlers.h"
 #include "app/site_settings.h"
 #include "demo/demo_marketplace.h"
@@ -30,6 +32,7 @@
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "rating/rating_texts.h"
+#include "rating/skip_list.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
 #include "platform_qt/window_font.h"
@@ -66,6 +69,56 @@ void makeFolderFor(const std::filesystem::path& file, QStandardPaths::StandardLo
     std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
+// The counterparts never rated: --skip FILE, else the settings file's list;
+// nothing when the file cannot be read or holds a line that is no number
+// (told on standard error).
+std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
+{
+    if (!options.skipFile)
+        return asSkipSet(readSkipList(ProfileStore(settingsFileOf(options))));
+    const std::optional<Text> bytes = readFileBytes(*options.skipFile);
+    if (!bytes) {
+        std::cerr << "bulkrate: --skip: cannot read " << *options.skipFile << "\n";
+        return std::nullopt;
+    }
+    const SkipListLines lines = skipListFromUtf8(*bytes);
+    for (const Text& refused : lines.refused)
+        std::cerr << "bulkrate: --skip: " << gbkToUtf8(refused) << "\n";
+    if (!lines.refused.empty())
+        return std::nullopt;
+    return asSkipSet(lines.numbers);
+}
+
+// --schedule HH:MM and --unschedule: the daily run's units, written or
+// removed, and the user's service manager told when one runs.
+int runSchedule(const CommandLine& options)
+{
+    const auto absolute = [](const std::filesystem::path& path) { return std::filesystem::absolute(path); };
+    ScheduleOutcome outcome;
+    if (options.unschedule) {
+        outcome = unscheduleDailyRun(userUnitFolder(), userSystemctl());
+    } else {
+        DailyRun run;
+        std::error_code error;
+        run.program = std::filesystem::canonical("/proc/self/exe", error);
+        run.settingsFile = absolute(settingsFileOf(options));
+        if (options.historyFile)
+            run.historyFile = absolute(*options.historyFile);
+        if (options.browserData)
+            run.browserData = absolute(*options.browserData);
+        run.buyer = options.buyer;
+        const std::optional<DailyRun> timed = withTime(run, *options.schedule);
+        if (!timed) {
+            std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
+                      << *options.schedule << "\"\n";
+            return kExitUsage;
+        }
+        outcome = scheduleDailyRun(*timed, userUnitFolder(), userSystemctl());
+    }
+    (outcome.enabled ? std::cout : std::cerr) << "bulkrate: " << outcome.message.toStdString() << "\n";
+    return outcome.done ? 0 : kExitUsage;
+}
+
 int runInspect(const CommandLine& options)
 {
     const SiteConfigResult sites = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
@@ -78,7 +131,10 @@ int runInspect(const CommandLine& options)
         std::cerr << "bulkrate: cannot read the list page \"" << *options.inspectFile << "\"\n";
         return kExitUsage;
     }
-    const RatingInputs inputs{options.ratingText, options.qq, options.buyer};
+    std::optional<std::set<Text>> skipped = skippedCounterpartsOf(options);
+    if (!skipped)
+        return kExitUsage;
+    const RatingInputs inputs{options.ratingText, options.qq, options.buyer, std::move(*skipped)};
     std::cout << inspectRatingPage(*page, sites.sites, inputs) << std::flush;
     return 0;
 }
@@ -128,6 +184,13 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         }
         ratingTexts = lines.texts;
     }
+    // --skip: checked before anything runs, as --texts is.
+    std::optional<std::set<Text>> skipFromFile;
+    if (options.skipFile) {
+        skipFromFile = skippedCounterpartsOf(options);
+        if (!skipFromFile)
+            return kExitUsage;
+    }
     const QString browserData = options.browserData
                                     ? QString::fromStdString(*options.browserData)
                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
@@ -176,6 +239,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         headless.buyer = options.buyer;
         headless.interval = options.interval;
         headless.ratingTexts = ratingTexts;
+        headless.skippedCounterparts = skipFromFile;
+        headless.scheduled = options.scheduled;
         headless.timeoutSeconds = options.timeoutSeconds;
         headless.startedAt = startedAt;
         return runHeadless(headless);
@@ -186,6 +251,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     window.ratingRun().pageDumpFile = pageDumpFile;
     if (ratingTexts)
         window.useRatingTexts(*ratingTexts);
+    if (skipFromFile)
+        window.useSkippedCounterparts(*skipFromFile);
     // A signal closes the window as the user would: a run stops first.
     // A message box waits in an event loop of its own: it is closed too,
     // and the program quits even if something opens another one.
@@ -238,6 +305,8 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
+        if (parsed.options.schedule || parsed.options.unschedule)
+            return runSchedule(parsed.options);
         return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";

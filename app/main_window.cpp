@@ -19,11 +19,14 @@
 #include <QTimer>
 
 #include "app/handler_gate.h"
+#include "app/history_window.h"
 #include "app/main_window_layout.h"
 #include "app/manual_tools.h"
 #include "app/run_end_notification.h"
 #include "app/window_title.h"
 #include "app/rating_texts_dialog.h"
+#include "app/skip_list_dialog.h"
+#include "app/schedule_dialog.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -32,6 +35,7 @@
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "rating/rating_texts.h"
+#include "rating/skip_list.h"
 #include "text/text_helpers.h"
 #include "platform_qt/window_font.h"
 #include "text/text_services.h"
@@ -72,9 +76,11 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         RunBrowsers{*browser(2), [this](const Text& name) -> Browser& { return browserNamed(name); }},
         timer_, clock_, sites_);
     ratingTexts_ = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
+    skippedCounterparts_ = [this] { return asSkipSet(readSkipList(ProfileStore(settingsFile_))); };
     tray_ = std::make_unique<RunTrayIcon>(programIcon());
     connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);
     connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
+    connect(tray_.get(), &RunTrayIcon::scheduleRequested, this, &MainWindow::openSchedule);
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
@@ -99,6 +105,11 @@ void MainWindow::keepRatingHistory(std::filesystem::path file) { history_.emplac
 void MainWindow::useRatingTexts(std::vector<Text> texts)
 {
     ratingTexts_ = [texts = std::move(texts)] { return texts; };
+}
+
+void MainWindow::useSkippedCounterparts(std::set<Text> numbers)
+{
+    skippedCounterparts_ = [numbers = std::move(numbers)] { return numbers; };
 }
 
 void MainWindow::showStatus(const Text& status) { runFace_->showStatus(status); }
@@ -133,19 +144,40 @@ void MainWindow::ratingRecorded(const RatingEvent& event)
 {
     if (!history_)
         return;
-    if (const Text trouble = history_->record(event, nowText(clock_)); !trouble.empty())
+    const Text trouble = history_->record(event, nowText(clock_));
+    if (historyWindow_)
+        historyWindow_->refresh();
+    if (!trouble.empty())
         logBox_.appendText(trouble);
 }
 
 void MainWindow::openRatingHistory()
 {
-    if (!history_ || !std::filesystem::exists(history_->file())) {
-        messages_.show(gbk("还没有评价记录。"));
+    if (!history_) {
+        messages_.show(gbk("本次没有保存评价记录。"));
         return;
     }
-    if (!openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(history_->file().string()))))
-        messages_.show(concatText(gbk("没有找到打开评价记录的程序（xdg-open）。评价记录："),
-                                  utf8ToGbk(history_->file().string())));
+    if (!historyWindow_) {
+        historyWindow_ = new HistoryWindow(history_->file(), this);
+        historyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    historyWindow_->show();
+    historyWindow_->raise();
+    historyWindow_->activateWindow();
+}
+
+HistoryWindow* MainWindow::historyWindow() const { return historyWindow_.data(); }
+
+void MainWindow::openSchedule()
+{
+    ScheduleDialogFiles files{settingsFile_, std::nullopt, userUnitFolder(),
+                              QCoreApplication::applicationFilePath().toStdString()};
+    if (history_)
+        files.historyFile = std::filesystem::absolute(history_->file());
+    files.settingsFile = std::filesystem::absolute(files.settingsFile);
+    auto* dialog = new ScheduleDialog(std::move(files), buyerBox_.isChecked(), userSystemctl(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void MainWindow::openToolPanel()
@@ -220,7 +252,12 @@ void MainWindow::bindEvents()
     connect(controls_.saveRatingTextButton, &QPushButton::clicked, this,
             handle([this] { onSaveRatingTextClicked(*settings_); }));
     connect(controls_.buyerBox, &QCheckBox::clicked, this, handle([this] { onBuyerBoxClicked(buyerBox_, messages_); }));
-    connect(controls_.startButton, &QPushButton::clicked, this, handle([this] { onStartClicked(*runFace_, *run_, ratingTexts_); }));
+    connect(controls_.startButton, &QPushButton::clicked, this, handle([this] {
+                onStartClicked(*runFace_, *run_, [this](RunInputs& inputs) {
+                    inputs.ratingTexts = ratingTexts_();
+                    inputs.rating.skippedCounterparts = skippedCounterparts_();
+                });
+            }));
     connect(controls_.stopButton, &QPushButton::clicked, this, handle([this] { run_->stop(RunEnd::Stopped); }));
     connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
     connect(controls_.listDealsButton, &QPushButton::clicked, this,
@@ -237,6 +274,8 @@ void MainWindow::bindEvents()
     connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
             handle([this] { onReadPageHtmlClicked(*browser(1)); }));
 
+    // The history's own window: a desktop without a program for CSV files
+    // still shows it, and its buttons hand it on.
     auto* openHistory = new QAction(QString::fromUtf8("打开评价记录"), this);
     openHistory->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     openHistory->setShortcutContext(Qt::WindowShortcut);
@@ -257,8 +296,19 @@ void MainWindow::bindEvents()
         dialog->open();
     });
     addAction(editTexts);
+    auto* editSkipList = new QAction(QString::fromUtf8("不评价名单..."), this);
+    // As the texts' list: no loop of its own, and counted from the next Start.
+    connect(editSkipList, &QAction::triggered, this, [this] {
+        auto* dialog = new SkipListDialog(settingsFile_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    addAction(editSkipList);
+    auto* schedule = new QAction(QString::fromUtf8("定时评价..."), this);
+    connect(schedule, &QAction::triggered, this, &MainWindow::openSchedule);
+    addAction(schedule);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库"));
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、不评价名单、定时评价"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "rating/site_config.h"
 
 class BrowserControl;
+class HistoryWindow;
 class QTimer;
 class ToolPanel;
 
@@ -50,8 +52,13 @@ public:
     void keepRatingHistory(std::filesystem::path file);
     // Runs take these texts in turn instead of the list sys.ini holds.
     void useRatingTexts(std::vector<Text> texts);
-    // Opens the history with the desktop's program for CSV files.
+    // Runs skip these counterparts instead of the list sys.ini holds.
+    void useSkippedCounterparts(std::set<Text> numbers);
+    // Shows the history's window (made at the first call), in front.
     void openRatingHistory();
+    HistoryWindow* historyWindow() const;
+    // Opens the dialog of the daily unattended run.
+    void openSchedule();
     // Shows the panel of manual tools (made at the first call), in front.
     void openToolPanel();
     // Brings the window up in front, from the tray or a minimised state.
@@ -115,11 +122,14 @@ private:
     std::unique_ptr<RunControlsView> runFace_;
     // The texts a run takes in turn, as they stand when Start is pressed.
     std::function<std::vector<Text>()> ratingTexts_;
+    // The counterparts a run skips, as they stand when Start is pressed.
+    std::function<std::set<Text>()> skippedCounterparts_;
     std::unique_ptr<RatingRun> run_;
     ListBoxControl dealListBox_;
     QtEventPump events_;
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
+    QPointer<HistoryWindow> historyWindow_;
     std::optional<HistoryKeeper> history_;
     std::unique_ptr<RunTrayIcon> tray_;
     DesktopNotifier notifier_;

@@ -41,6 +41,8 @@ RunTrayIcon::RunTrayIcon(QIcon icon, QObject* parent)
             &RunTrayIcon::openWindowRequested);
     connect(menu_->addAction(QString::fromUtf8("打开评价记录")), &QAction::triggered, this,
             &RunTrayIcon::openHistoryRequested);
+    connect(menu_->addAction(QString::fromUtf8("定时评价...")), &QAction::triggered, this,
+            &RunTrayIcon::scheduleRequested);
     menu_->addSeparator();
     stopAction_ = menu_->addAction(QString::fromUtf8("停止"));
     connect(stopAction_, &QAction::triggered, this, &RunTrayIcon::stopRequested);

@@ -21,7 +21,8 @@ public:
     explicit RunTrayIcon(QIcon icon, QObject* parent = nullptr);
     ~RunTrayIcon() override;
 
-    // The tray's menu: 打开窗口, 打开评价记录, 停止 (only while a run is on).
+    // The tray's menu: 打开窗口, 打开评价记录, 定时评价..., 停止 (only while a
+    // run is on).
     QMenu& menu() { return *menu_; }
     // Whether the desktop shows the icon (a tray was there at start).
     bool shown() const { return tray_ != nullptr; }
@@ -34,6 +35,7 @@ public:
 signals:
     void openWindowRequested();
     void openHistoryRequested();
+    void scheduleRequested();
     void stopRequested();
 
 private:

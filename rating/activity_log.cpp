@@ -63,6 +63,17 @@ Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId)
                       gbk("（对方QQ号码与聊天链接不一致，没有提交）\r\n"));
 }
 
+Text skippedListedLine(const Text& now, const Text& title, const Text& dealId, const Text& counterpartUin)
+{
+    return concatText(now, gbk(" 跳过：对方QQ在不评价名单中 "), title, " ", gbk("单号:"), dealId, " QQ:",
+                      counterpartUin, "\r\n");
+}
+
+Text completedSkippingStatus(std::size_t skipped)
+{
+    return concatText(gbk("评价已经全部完成，按名单跳过"), integerToText(static_cast<long long>(skipped)), gbk("笔"));
+}
+
 Text waitingForRatingsStatus() { return gbk("正在等待评价请求完成..."); }
 Text listUnreadableStatus() { return gbk("评价列表中的交易读不出，已停止"); }
 

@@ -33,6 +33,10 @@ Text refusedLine(const Text& now, const Text& title, const Text& dealId);
 Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId);
 // The row's user link and chat link name two different people.
 Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId);
+// The row's counterpart is on the list of counterparts never rated.
+Text skippedListedLine(const Text& now, const Text& title, const Text& dealId, const Text& counterpartUin);
+// A run whose list held only deals of counterparts never rated.
+Text completedSkippingStatus(std::size_t skipped); // "评价已经全部完成，按名单跳过N笔"
 Text waitingForRatingsStatus();           // the list waits for the pass's requests
 Text listUnreadableStatus();              // deals are listed, none can be read
 Text listUnreadableLine(const Text& now, const Text& total);

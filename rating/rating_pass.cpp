@@ -48,6 +48,9 @@ PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites,
                 row.kind = PlannedRow::Kind::Duplicate;
             } else if (!isSendable(deal)) {
                 row.kind = PlannedRow::Kind::Unsafe;
+            } else if (inputs.skippedCounterparts.count(deal.counterpartUin) > 0) {
+                row.kind = PlannedRow::Kind::Listed;
+                ++plan.listedDeals;
             } else {
                 row.kind = PlannedRow::Kind::Send;
                 ++plan.sendRows;
@@ -59,4 +62,26 @@ PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites,
     }
     plan.distinctDeals = planned.size();
     return plan;
+}
+
+std::vector<PendingDeal> rowsNotListed(const PassPlan& plan)
+{
+    // A deal listed twice is planned once: its second row goes with the first.
+    std::set<Text> listed;
+    for (const PlannedRow& row : plan.rows)
+        if (row.kind == PlannedRow::Kind::Listed)
+            listed.insert(row.deal.dealId);
+    std::vector<PendingDeal> rows;
+    rows.reserve(plan.rows.size());
+    for (const PlannedRow& row : plan.rows)
+        if (row.deal.dealId.empty() || listed.count(row.deal.dealId) == 0)
+            rows.push_back(row.deal);
+    return rows;
+}
+
+std::optional<std::size_t> onlyListedDealsLeft(const PassPlan& plan)
+{
+    if (plan.listedDeals == 0 || plan.listedDeals != plan.distinctDeals)
+        return std::nullopt;
+    return plan.listedDeals;
 }

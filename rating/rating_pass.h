@@ -5,6 +5,7 @@
 // numbers are not safe to put into a request is skipped. The run walks the
 // plan one step at a time; the dry run prints it.
 
+#include <optional>
 #include <vector>
 
 #include "rating/pending_deals.h"
@@ -32,6 +33,7 @@ struct PlannedRow {
         Send,      // a rating goes out for it
         Unsafe,    // its numbers are not safe, or its user and chat links disagree
         Duplicate, // its deal was planned earlier in this pass
+        Listed,    // its counterpart is one the user never rates
     };
     int row = 0;
     PendingDeal deal;
@@ -45,9 +47,20 @@ struct PassPlan {
     std::size_t dealRows = 0;   // rows with a deal number
     std::size_t distinctDeals = 0;
     std::size_t sendRows = 0;   // rows a rating goes out for
+    std::size_t listedDeals = 0; // distinct deals whose counterpart is never rated
 };
 
 PassPlan planPass(const std::vector<PendingDeal>& rows, const SiteConfig& sites, const RatingInputs& inputs);
+
+// The rows the run may still have to do with: a deal of a counterpart the
+// user never rates is none of its business, neither to send nor to count as
+// left unrated.
+std::vector<PendingDeal> rowsNotListed(const PassPlan& plan);
+
+// When every deal the page shows is one of a counterpart never rated, the
+// run has done all it is to do: the number of those deals. Nothing when
+// any deal is left to send or could not be rated.
+std::optional<std::size_t> onlyListedDealsLeft(const PassPlan& plan);
 
 // The plan walked a row at a time: the run takes the next row on each step.
 class RatingPass {

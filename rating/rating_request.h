@@ -3,6 +3,7 @@
 // the submission of one positive rating for one deal.
 
 #include <cstdint>
+#include <set>
 
 #include "rating/site_config.h"
 #include "text/text.h"
@@ -12,6 +13,9 @@ struct RatingInputs {
     Text ratingText;
     Text ownUin;      // exactly as typed
     bool iAmBuyer = false;
+    // Counterparts the user never rates (their QQ numbers): their deals are
+    // left as they are.
+    std::set<Text> skippedCounterparts = {};
 };
 
 // Who is who in a submission.

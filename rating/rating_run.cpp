@@ -153,7 +153,7 @@ void RatingRun::beginPass(const ListPage& page)
         return;
     }
     const std::vector<PendingDeal> leftUnrated =
-        sender_.judgeList(rows, page.holdsEveryPendingDeal(), list_.requestedAt());
+        sender_.judgeList(rowsNotListed(plan), page.holdsEveryPendingDeal(), list_.requestedAt());
     if (plan.dealRows == 0) {
         // Nothing left is the only evidence of completion; a list that says
         // deals are waiting but shows none cannot be read, whatever it is.
@@ -163,6 +163,11 @@ void RatingRun::beginPass(const ListPage& page)
             return;
         }
         endRun(RunEnd::Completed);
+        return;
+    }
+    // Deals of counterparts never rated are no deals left to rate.
+    if (const std::optional<std::size_t> listed = onlyListedDealsLeft(plan)) {
+        endRun(RunEnd::Completed, *listed);
         return;
     }
     if (!leftUnrated.empty()) {
@@ -179,12 +184,12 @@ void RatingRun::beginPass(const ListPage& page)
     sender_.beginPass(std::move(plan));
 }
 
-void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
+void RatingRun::endRun(RunEnd how, std::size_t count)
 {
     RunEndReport report;
     report.how = how;
-    report.dealsLeft = dealsLeft;
-    report.status = endStatus(how, dealsLeft);
+    (how == RunEnd::DealsLeft ? report.dealsLeft : report.skippedByList) = count;
+    report.status = endStatus(how, count);
     // Stop has said so already.
     if (how != RunEnd::Stopped && how != RunEnd::Interrupted && how != RunEnd::TimedOut)
         view_.showStatus(report.status);

@@ -77,7 +77,9 @@ private:
     void takeListPage();
     void listNotTaken(const Text& problem);
     void beginPass(const ListPage& page);
-    void endRun(RunEnd how, std::size_t dealsLeft = 0);
+    // `count`: DealsLeft, the deals left; Completed, the deals skipped by
+    // the list of counterparts never rated.
+    void endRun(RunEnd how, std::size_t count = 0);
     Text now() const { return nowText(clock_); }
 
     RunView& view_;

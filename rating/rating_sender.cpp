@@ -72,6 +72,8 @@ void RatingSender::passStep()
             view_.appendLog(mismatch ? skippedMismatchLine(now(), row.deal.title, row.deal.dealId)
                                      : skippedUnsafeLine(now(), row.deal.title, row.deal.dealId));
         }
+        if (row.kind == PlannedRow::Kind::Listed)
+            view_.appendLog(skippedListedLine(now(), row.deal.title, row.deal.dealId, row.deal.counterpartUin));
         if (row.kind != PlannedRow::Kind::Send) {
             pass_->advance();
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/encoding.h"
+#include "rating/numbered_section.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -60,32 +61,12 @@ const Text& RatingTextTurns::next()
 
 std::vector<Text> readRatingTexts(const ProfileStore& store)
 {
-    std::vector<Text> texts;
-    const Text section = ratingTextsSection();
-    for (long long key = 1;; ++key) {
-        const Text text = store.read(section, integerToText(key));
-        if (squeezeText(text).empty())
-            break;
-        if (text.size() <= kRatingTextMaxBytes)
-            texts.push_back(text);
-    }
+    std::vector<Text> texts = readNumberedSection(store, ratingTextsSection());
+    std::erase_if(texts, [](const Text& text) { return text.size() > kRatingTextMaxBytes; });
     return texts;
 }
 
 FileWrite writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts)
 {
-    const Text section = ratingTextsSection();
-    const std::size_t stored = [&] {
-        std::size_t count = 0;
-        while (!store.read(section, integerToText(static_cast<long long>(count) + 1)).empty())
-            ++count;
-        return count;
-    }();
-    for (std::size_t i = 0; i < std::max(stored, texts.size()); ++i) {
-        const FileWrite written =
-            store.write(section, integerToText(static_cast<long long>(i) + 1), i < texts.size() ? texts[i] : Text{});
-        if (!written)
-            return written;
-    }
-    return FileWrite{};
+    return writeNumberedSection(store, ratingTextsSection(), texts);
 }

@@ -2,7 +2,7 @@
 
 #include "rating/rating_run.h"
 
-std::optional<RunInputs> RunControlsView::readInputs(std::vector<Text> ratingTexts) const
+std::optional<RunInputs> RunControlsView::readInputs() const
 {
     auto read = readRunInputs(controls_.ratingTextBox.text(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
                               controls_.intervalBox.text());
@@ -10,9 +10,7 @@ std::optional<RunInputs> RunControlsView::readInputs(std::vector<Text> ratingTex
         controls_.messages.show(*refusal);
         return std::nullopt;
     }
-    RunInputs inputs = std::get<RunInputs>(std::move(read));
-    inputs.ratingTexts = std::move(ratingTexts);
-    return inputs;
+    return std::get<RunInputs>(std::move(read));
 }
 
 void RunControlsView::runBegan(const RunInputs&)
@@ -36,12 +34,16 @@ void RunControlsView::lockInputs(bool locked)
     controls_.buyerBox.setEnabled(!locked);
 }
 
-void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<std::vector<Text>()>& ratingTexts)
+void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<void(RunInputs&)>& stored)
 {
     if (run.running())
         return;
-    if (std::optional<RunInputs> inputs = view.readInputs(ratingTexts ? ratingTexts() : std::vector<Text>{}))
-        run.start(std::move(*inputs));
+    std::optional<RunInputs> inputs = view.readInputs();
+    if (!inputs)
+        return;
+    if (stored)
+        stored(*inputs);
+    run.start(std::move(*inputs));
 }
 
 void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run)

@@ -31,10 +31,9 @@ class RunControlsView final : public RunView {
 public:
     explicit RunControlsView(RunControls controls) : controls_(controls) {}
 
-    // The inputs as the boxes hold them now, with `ratingTexts` taken in
-    // turn when there are any; nothing, after a message that says why, when
-    // a run cannot start with them.
-    std::optional<RunInputs> readInputs(std::vector<Text> ratingTexts) const;
+    // The inputs as the boxes hold them now; nothing, after a message that
+    // says why, when a run cannot start with them.
+    std::optional<RunInputs> readInputs() const;
 
     void showStatus(const Text& status) override { controls_.statusLabel.setText(status); }
     void appendLog(const Text& line) override { controls_.logBox.appendText(line); }
@@ -49,10 +48,10 @@ private:
     RunControls controls_;
 };
 
-// Start pressed: a run with what the boxes hold, and the texts taken in turn
-// as `ratingTexts` gives them at that moment.
-void onStartClicked(const RunControlsView& view, RatingRun& run,
-                    const std::function<std::vector<Text>()>& ratingTexts);
+// Start pressed: a run with what the boxes hold, completed by `stored` with
+// what the settings keep beside them at that moment (the texts taken in
+// turn, the counterparts never rated).
+void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<void(RunInputs&)>& stored);
 // The interval box changed during a run: a valid interval counts from the
 // next list request; a box still being typed in changes nothing.
 void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run);

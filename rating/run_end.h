@@ -24,5 +24,6 @@ struct RunEndReport {
     Text summary;              // the log's summary line of the run
     RunTotals totals;          // what the run sent and learned
     std::size_t dealsLeft = 0; // DealsLeft: the deals it could not rate
+    std::size_t skippedByList = 0; // Completed: deals of counterparts never rated
     long long seconds = 0;     // how long it took, on the monotonic clock
 };

@@ -41,7 +41,9 @@ private:
 };
 
 // The status line a run ends with; the one of Stop when it is its own.
-Text endStatus(RunEnd how, std::size_t dealsLeft);
+// `count`: DealsLeft, the deals left; Completed, the deals skipped by the
+// list of counterparts never rated.
+Text endStatus(RunEnd how, std::size_t count);
 // The log line that says why the run ended, where the status line alone
 // does not; "" otherwise.
 Text endLogLine(RunEnd how, const Text& now, int failedLoadsInARow);

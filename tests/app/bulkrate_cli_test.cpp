@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/file_io.h"
 #include "test_support.h"
 
@@ -103,4 +105,89 @@ TEST(bulkrate_cli, a_texts_file_with_a_line_beyond_the_box_is_refused_before_any
     const ProgramRun missing = runProgram("{ " + std::string(BULKRATE_BINARY) + " --headless --texts " +
                                           (folder / "none.txt").string() + " 2>&1; }");
     EXPECT_EQ(missing.status, 2) << missing.out;
+}
+
+TEST(bulkrate_cli, inspect_leaves_counterparts_never_rated_unsent_with_the_reason)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "skip.txt", "20001\n 20003 \n"));
+    ASSERT_TRUE(replaceFileBytes(folder / "all.txt", "20001\n20002\n20003\n20004\n"));
+    ASSERT_TRUE(replaceFileBytes(folder / "sys.ini", G("[不评价名单]\r\n1=20002\r\n")));
+    const std::string settings = " --settings " + (folder / "sys.ini").string();
+    const struct {
+        const char* name;
+        std::string options;
+        std::vector<std::string> skipped; // counterparts left unsent
+        std::string summary;
+    } cases[] = {
+        {"from the file", " --skip " + (folder / "skip.txt").string(), {"20001", "20003"},
+         "{\"rows\": 5, \"complete\": false, \"skippedByList\": 2}\n"},
+        {"from sys.ini", settings, {"20002"}, "{\"rows\": 5, \"complete\": false, \"skippedByList\": 1}\n"},
+        {"the file wins", settings + " --skip " + (folder / "skip.txt").string(), {"20001", "20003"},
+         "{\"rows\": 5, \"complete\": false, \"skippedByList\": 2}\n"},
+        {"every counterpart listed: done", " --skip " + (folder / "all.txt").string(),
+         {"20001", "20002", "20003", "20004"}, "{\"rows\": 5, \"complete\": true, \"skippedByList\": 4}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runBulkrate("--inspect " + sample + " --qq 10001" + c.options);
+        ASSERT_EQ(run.status, 0) << run.out;
+        for (const std::string uin : {"20001", "20002", "20003", "20004"}) {
+            const std::string row = "\"counterpartUin\": \"" + uin + "\", ";
+            const bool listed = std::find(c.skipped.begin(), c.skipped.end(), uin) != c.skipped.end();
+            const std::string expected =
+                listed ? row + "\"browser\": null, \"url\": null, \"skipped\": true, \"reason\": \"对方QQ在不评价名单中\"}"
+                       : row + "\"browser\": \"网页浏览框";
+            EXPECT_NE(run.out.find(expected), std::string::npos) << uin << "\n" << run.out;
+        }
+        EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
+    }
+}
+
+TEST(bulkrate_cli, a_skip_file_with_a_line_that_is_no_number_stops_before_anything_runs)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "skip.txt", "20001\n张三\n"));
+    const ProgramRun run =
+        runProgram("{ " + std::string(BULKRATE_BINARY) + " --inspect " + sample + " --skip " + (folder / "skip.txt").string() + " 2>&1; }");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--skip: 第2行不是QQ号码"), std::string::npos) << run.out;
+    EXPECT_EQ(runBulkrate("--skip " + (folder / "skip.txt").string()).status, 2); // not for the window
+}
+
+TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
+{
+    TemporaryFolder folder;
+    // A systemctl of the test's own: the user's real service manager is
+    // never told anything, and what it would have been told is kept.
+    std::filesystem::create_directories(folder / "bin");
+    ASSERT_TRUE(replaceFileBytes(folder / "bin" / "systemctl",
+                                 "#!/bin/sh\necho \"$*\" >> \"" + (folder / "calls").string() + "\"\nexit 1\n"));
+    std::filesystem::permissions(folder / "bin" / "systemctl", std::filesystem::perms::owner_all);
+    const std::string environment = "PATH=" + (folder / "bin").string() + ":$PATH XDG_CONFIG_HOME=" +
+                                    (folder / "config").string() + " ";
+    const std::string settings = (folder / "my settings" / "sys.ini").string();
+    const auto units = folder / "config" / "systemd" / "user";
+    // Without a user manager the units are written and the way to enable
+    // them is told.
+    const ProgramRun scheduled = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --buyer --settings '" +
+                                            settings + "' 2>&1; }");
+    EXPECT_EQ(scheduled.status, 0) << scheduled.out;
+    EXPECT_NE(scheduled.out.find("systemctl --user enable --now bulkrate.timer"), std::string::npos) << scheduled.out;
+    EXPECT_EQ(readFileBytes(folder / "calls"), "--user daemon-reload\n");
+    const std::optional<Text> timer = readFileBytes(units / "bulkrate.timer");
+    const std::optional<Text> service = readFileBytes(units / "bulkrate.service");
+    ASSERT_TRUE(timer && service) << scheduled.out;
+    EXPECT_NE(timer->find("OnCalendar=*-*-* 04:30:00"), std::string::npos);
+    EXPECT_NE(service->find("\"--headless\" \"--scheduled\" \"--settings\" \"" + settings + "\""), std::string::npos)
+        << *service;
+    EXPECT_NE(service->find("\"--buyer\""), std::string::npos);
+
+    EXPECT_EQ(runProgram(environment + BULKRATE_BINARY + " --schedule 24:00").status, 2);
+    EXPECT_EQ(runProgram(environment + BULKRATE_BINARY + " --schedule 04:30 --qq 1").status, 2);
+
+    const ProgramRun removed = runProgram("{ " + environment + BULKRATE_BINARY + " --unschedule 2>&1; }");
+    EXPECT_EQ(removed.status, 0) << removed.out;
+    EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.timer"));
+    EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
 }

@@ -281,7 +281,7 @@ TEST_F(WindowFixture, the_tray_menu_stops_a_run_only_while_one_is_on)
         if (action->text() == QString::fromUtf8("停止"))
             stop = action;
     }
-    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|停止");
+    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|定时评价...|停止");
     ASSERT_NE(stop, nullptr);
     EXPECT_FALSE(stop->isEnabled());
 

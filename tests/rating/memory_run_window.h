@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/memory_controls.h"
@@ -66,7 +67,15 @@ public:
     {
     }
 
-    void onStartClicked() { ::onStartClicked(face_, run_, ratingTextList); }
+    void onStartClicked()
+    {
+        ::onStartClicked(face_, run_, [this](RunInputs& inputs) {
+            if (ratingTextList)
+                inputs.ratingTexts = ratingTextList();
+            if (skippedCounterparts)
+                inputs.rating.skippedCounterparts = skippedCounterparts();
+        });
+    }
     void onStopClicked() { run_.stop(RunEnd::Stopped); }
     void interrupt() { run_.stop(RunEnd::Interrupted); }
     void onTimerTick()
@@ -85,6 +94,7 @@ public:
     int secondsPerRating() const { return run_.secondsPerRating(); }
 
     std::function<std::vector<Text>()> ratingTextList;
+    std::function<std::set<Text>()> skippedCounterparts;
     std::function<void(RunEnd)> onRunEnded;
     std::function<void(const RatingEvent&)> onRatingEvent;
     std::vector<RunEndReport> reports;

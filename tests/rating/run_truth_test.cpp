@@ -598,3 +598,44 @@ TEST_F(TruthFixture, without_a_list_every_rating_takes_the_rating_text_box)
     EXPECT_EQ(run.ledger().find("1001")->ratingText, G("很好"));
     EXPECT_EQ(run.ledger().find("1002")->ratingText, G("很好"));
 }
+
+TEST_F(TruthFixture, deals_of_counterparts_never_rated_are_skipped_and_the_run_ends_done_with_them)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "21"}};
+    run.skippedCounterparts = [] { return std::set<Text>{"21"}; };
+    run.onStartClicked();
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1002", 1}}));
+    EXPECT_TRUE(logHas("跳过：对方QQ在不评价名单中 甲 单号:1001 QQ:21\r\n"));
+    EXPECT_TRUE(logHas("跳过：对方QQ在不评价名单中 丙 单号:1003 QQ:21\r\n"));
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(status.text(), G("评价已经全部完成，按名单跳过2笔"));
+    EXPECT_TRUE(logHas("本次评价结束：提交1次，被接受1笔"));
+}
+
+TEST_F(TruthFixture, a_listed_deal_beside_a_deal_refused_for_ever_ends_with_that_deal_left)
+{
+    // The listed deal is no deal left to send: the run must not go round
+    // for ever, and names only the deal it could not rate.
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};
+    market.refused = {"1002"};
+    run.skippedCounterparts = [] { return std::set<Text>{"21"}; };
+    run.onStartClicked();
+    runToTheEnd(3000);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+    EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
+    EXPECT_TRUE(logHas("以下交易未能评价：单号:1002\r\n"));
+    EXPECT_EQ(market.ratingsOf.count("1001"), 0u);
+}
+
+TEST_F(TruthFixture, the_skip_list_is_read_at_start_only)
+{
+    std::set<Text> list{"21"};
+    run.skippedCounterparts = [&list] { return list; };
+    market.pending = twoDeals;
+    run.onStartClicked();
+    list.clear();
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf.count("1001"), 0u);
+    EXPECT_EQ(status.text(), G("评价已经全部完成，按名单跳过1笔"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The rating history as a window: its records in a table that sorts and
+// filters (outcome, day range, text), the counts per day as bars, and
+// buttons that hand the file to the spreadsheet program or show its folder.
+// It follows the file while a run appends to it, and shows a line that is
+// no record as such.
+
+#include <QWidget>
+#include <filesystem>
+
+class HistoryChart;
+class HistoryFilter;
+class HistoryModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+class HistoryWindow final : public QWidget {
+public:
+    explicit HistoryWindow(std::filesystem::path file, QWidget* parent = nullptr);
+
+    HistoryModel& model() { return *model_; }
+    HistoryFilter& filter() { return *filter_; }
+    HistoryChart& chart() { return *chart_; }
+    QTableView& table() { return *table_; }
+    QComboBox& outcomeBox() { return *outcomes_; }
+    QCheckBox& daysBox() { return *days_; }
+    QDateEdit& fromBox() { return *from_; }
+    QDateEdit& toBox() { return *to_; }
+    QLineEdit& searchBox() { return *search_; }
+    QLabel& summary() { return *summary_; }
+    // Reads what a run appended since; the window also does so every second.
+    void refresh();
+
+private:
+    void applyFilter();
+    void showCounts();
+    void openInSpreadsheet();
+    void showFolder();
+
+    HistoryModel* model_;
+    HistoryFilter* filter_;
+    HistoryChart* chart_;
+    QTableView* table_;
+    QComboBox* outcomes_;
+    QCheckBox* days_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QLineEdit* search_;
+    QLabel* summary_;
+    QTimer* follow_;
+};

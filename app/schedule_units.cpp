@@ -1,0 +1,113 @@
+#include "schedule_units.h"
+
+#include <cstdio>
+
+namespace {
+
+std::optional<int> twoDigits(std::string_view text, int highest)
+{
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+        return std::nullopt;
+    const int value = (text[0] - '0') * 10 + (text[1] - '0');
+    return value <= highest ? std::optional<int>(value) : std::nullopt;
+}
+
+std::string hhmm(int hour, int minute)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    return text;
+}
+
+} // namespace
+
+std::optional<DailyRun> withTime(DailyRun run, std::string_view time)
+{
+    if (time.size() != 5 || time[2] != ':')
+        return std::nullopt;
+    const auto hour = twoDigits(time.substr(0, 2), 23);
+    const auto minute = twoDigits(time.substr(3, 2), 59);
+    if (!hour || !minute)
+        return std::nullopt;
+    run.hour = *hour;
+    run.minute = *minute;
+    return run;
+}
+
+std::optional<std::string> unitArgument(std::string_view argument)
+{
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        switch (c) {
+        case '\n':
+        case '\r':
+        case '\0': return std::nullopt;
+        case '\\': quoted += "\\\\"; break;
+        case '"': quoted += "\\\""; break;
+        case '%': quoted += "%%"; break;
+        case '$': quoted += "$$"; break;
+        default: quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+std::optional<std::string> serviceUnit(const DailyRun& run)
+{
+    std::string command;
+    const auto add = [&command](std::string_view argument) {
+        const auto quoted = unitArgument(argument);
+        if (!quoted)
+            return false;
+        command += (command.empty() ? "" : " ") + *quoted;
+        return true;
+    };
+    bool written = add(run.program.string()) && add("--headless") && add("--scheduled") && add("--settings") &&
+                   add(run.settingsFile.string()) && add("--timeout") &&
+                   add(std::to_string(kScheduledRunTimeoutSeconds));
+    if (run.historyFile)
+        written = written && add("--history") && add(run.historyFile->string());
+    if (run.browserData)
+        written = written && add("--browser-data") && add(run.browserData->string());
+    if (run.buyer)
+        written = written && add("--buyer");
+    if (!written)
+        return std::nullopt;
+    return "# Written by bulkrate --schedule; bulkrate --unschedule removes it.\n"
+           "[Unit]\n"
+           "Description=bulkrate: the daily rating run\n"
+           "\n"
+           "[Service]\n"
+           "Type=oneshot\n"
+           "ExecStart=" + command + "\n"
+           // The run stops itself at its --timeout; this is the backstop.
+           "TimeoutStartSec=" + std::to_string(kScheduledRunTimeoutSeconds + 600) + "\n";
+}
+
+std::string timerUnit(const DailyRun& run)
+{
+    return "# Written by bulkrate --schedule; bulkrate --unschedule removes it.\n"
+           "[Unit]\n"
+           "Description=bulkrate: the daily rating run at " + hhmm(run.hour, run.minute) + "\n"
+           "\n"
+           "[Timer]\n"
+           "OnCalendar=*-*-* " + hhmm(run.hour, run.minute) + ":00\n"
+           // A run missed while the computer was off runs at the next start.
+           "Persistent=true\n"
+           "Unit=" + kServiceUnitName + "\n"
+           "\n"
+           "[Install]\n"
+           "WantedBy=timers.target\n";
+}
+
+std::optional<std::string> timerTime(std::string_view text)
+{
+    constexpr std::string_view key = "\nOnCalendar=*-*-* ";
+    const auto at = text.find(key);
+    if (at == std::string_view::npos || text.size() < at + key.size() + 5)
+        return std::nullopt;
+    const std::string time(text.substr(at + key.size(), 5));
+    if (!withTime(DailyRun{}, time))
+        return std::nullopt;
+    return time;
+}

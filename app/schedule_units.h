@@ -1,0 +1,39 @@
+#pragma once
+// Daily unattended runs as a systemd user timer and service: the texts of
+// the two unit files. The service runs the program headless with the stored
+// settings; its output goes to the user's journal.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr const char* kTimerUnitName = "bulkrate.timer";
+inline constexpr const char* kServiceUnitName = "bulkrate.service";
+// A scheduled run that has not ended in four hours is stopped as Stop stops it.
+inline constexpr int kScheduledRunTimeoutSeconds = 4 * 3600;
+
+struct DailyRun {
+    int hour = 0;
+    int minute = 0;
+    std::filesystem::path program; // absolute
+    std::filesystem::path settingsFile;
+    std::optional<std::filesystem::path> historyFile;
+    std::optional<std::filesystem::path> browserData;
+    bool buyer = false; // the role is no stored setting: the schedule keeps it
+};
+
+// "HH:MM" (00:00 to 23:59), or nothing.
+std::optional<DailyRun> withTime(DailyRun run, std::string_view hhmm);
+
+// One argument of a command line in a unit file: quoted, with the
+// characters systemd would read otherwise (specifiers, variables, escapes)
+// written as themselves; nothing for one no unit can hold (a line break).
+std::optional<std::string> unitArgument(std::string_view argument);
+
+// Nothing when a path cannot be written into a unit.
+std::optional<std::string> serviceUnit(const DailyRun& run);
+std::string timerUnit(const DailyRun& run);
+
+// The time a timer unit's text runs at, "HH:MM", as timerUnit writes it.
+std::optional<std::string> timerTime(std::string_view timerText);

@@ -1,0 +1,246 @@
+// The history's window against files with odd lines, following a file a
+// run appends to, and its filters used with the keyboard and mouse.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/history_chart.h"
+#include "app/history_model.h"
+#include "app/history_window.h"
+#include "app/schedule_dialog.h"
+#include "app/skip_list_dialog.h"
+#include "platform/file_io.h"
+#include "rating/skip_list.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string header = "\xEF\xBB\xBF时间,角色,交易单号,宝贝,对方QQ,评价内容,结果\r\n";
+
+std::string record(const std::string& time, const std::string& deal, const std::string& title, const std::string& outcome)
+{
+    return time + ",卖家," + deal + "," + title + ",21,很好," + outcome + "\r\n";
+}
+
+void append(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::string all = readFileBytes(file).value_or("");
+    ASSERT_TRUE(replaceFileBytes(file, all + bytes));
+}
+
+QString cell(const QAbstractItemModel& model, int row, int column)
+{
+    return model.data(model.index(row, column)).toString();
+}
+
+// A file with a record of each kind, quoted commas, a torn line and a
+// foreign one.
+std::string oddFile()
+{
+    return header + record("2024-05-01 10:00:00", "1001", "\"鞋,42码\"", "已提交") +
+           record("2024-05-01 10:00:09", "1001", "\"鞋,42码\"", "已接受") + "2024-05-01 10:01:00,卖家,1002,帽\r\n" +
+           "这一行是别的程序写的\r\n" + record("2024-05-03 09:00:00", "1003", "袜子", "已提交") +
+           record("2024-05-03 09:00:30", "1003", "袜子", "未被接受") +
+           record("2024-05-03 09:01:00", "1004", "手套", "未送达（超时）") +
+           record("2024-05-04 20:00:00", "1005", "围巾", "结果未知");
+}
+
+} // namespace
+
+TEST(history_model, every_line_is_a_row_and_lines_that_are_no_records_say_so)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    ASSERT_TRUE(replaceFileBytes(file, oddFile()));
+    HistoryModel model(file);
+    ASSERT_EQ(model.rowCount(), 8);
+    EXPECT_EQ(cell(model, 0, 3).toStdString(), "鞋,42码");
+    EXPECT_EQ(cell(model, 2, 0).toStdString(), "第4行");
+    EXPECT_EQ(cell(model, 2, 3).toStdString(), "2024-05-01 10:01:00,卖家,1002,帽");
+    EXPECT_EQ(cell(model, 2, 6).toStdString(), "不完整的记录");
+    EXPECT_EQ(cell(model, 3, 6).toStdString(), "不是评价记录");
+    EXPECT_EQ(cell(model, 6, 6).toStdString(), "未送达（超时）");
+
+    const std::vector<DayCounts> days = countsPerDay(model, model);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0], (DayCounts{QDate(2024, 5, 1), 1, 1, 0, 0}));
+    EXPECT_EQ(days[1], (DayCounts{QDate(2024, 5, 3), 1, 0, 2, 0}));
+    EXPECT_EQ(days[2], (DayCounts{QDate(2024, 5, 4), 0, 0, 0, 1}));
+}
+
+TEST(history_model, it_follows_a_file_a_run_appends_to_and_one_replaced_or_cut)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    HistoryModel model(file); // no file yet
+    EXPECT_EQ(model.rowCount(), 0);
+    ASSERT_TRUE(replaceFileBytes(file, header + record("2024-05-01 10:00:00", "1001", "鞋", "已提交")));
+    model.refresh();
+    EXPECT_EQ(model.rowCount(), 1);
+
+    // A record being written shows as unfinished, then whole.
+    const std::string next = record("2024-05-01 10:00:09", "1001", "鞋", "已接受");
+    append(file, next.substr(0, 25));
+    model.refresh();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(cell(model, 1, 6).toStdString(), "不完整的记录");
+    append(file, next.substr(25));
+    model.refresh();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(cell(model, 1, 6).toStdString(), "已接受");
+
+    // A file put in its place is read anew.
+    ASSERT_TRUE(replaceFileBytes(file, header + record("2024-06-01 08:00:00", "2001", "伞", "已提交")));
+    model.refresh();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(cell(model, 0, 2).toStdString(), "2001");
+    std::filesystem::remove(file);
+    model.refresh();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(history_window, filters_by_outcome_days_and_text_and_sorts_by_a_column)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    ASSERT_TRUE(replaceFileBytes(file, oddFile()));
+    HistoryWindow window(file);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QAbstractItemModel& shown = *window.table().model();
+    EXPECT_EQ(shown.rowCount(), 8);
+
+    QTest::keyClicks(&window.searchBox(), QStringLiteral("1003"));
+    EXPECT_EQ(shown.rowCount(), 2);
+    EXPECT_EQ(window.chart().counts().size(), 1u); // the chart counts what is shown
+    window.searchBox().clear();
+
+    window.outcomeBox().setFocus();
+    QTest::keyClick(&window.outcomeBox(), Qt::Key_End); // the lines that are no records
+    EXPECT_EQ(shown.rowCount(), 2);
+    QTest::keyClick(&window.outcomeBox(), Qt::Key_Up); // 结果未知
+    EXPECT_EQ(shown.rowCount(), 1);
+    QTest::keyClick(&window.outcomeBox(), Qt::Key_Up); // 未被接受或未送达
+    EXPECT_EQ(shown.rowCount(), 2);
+    QTest::keyClick(&window.outcomeBox(), Qt::Key_Home);
+
+    QTest::mouseClick(&window.daysBox(), Qt::LeftButton, {}, QPoint(4, window.daysBox().height() / 2));
+    ASSERT_TRUE(window.daysBox().isChecked());
+    window.fromBox().setDate(QDate(2024, 5, 2));
+    window.toBox().setDate(QDate(2024, 5, 3));
+    EXPECT_EQ(shown.rowCount(), 3); // a day range leaves out the lines without a day
+    QTest::mouseClick(&window.daysBox(), Qt::LeftButton, {}, QPoint(4, window.daysBox().height() / 2));
+
+    // A click on 交易单号's header sorts by it, a second one the other way.
+    QHeaderView* columns = window.table().horizontalHeader();
+    const QPoint dealHeader(columns->sectionViewportPosition(2) + 10, columns->height() / 2);
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, dealHeader);
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, dealHeader);
+    EXPECT_EQ(cell(shown, 0, 2).toStdString(), "1005");
+}
+
+TEST(history_window, a_run_s_new_records_appear_and_the_screen_is_kept)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    std::string bytes = oddFile();
+    for (int day = 5; day <= 20; ++day)
+        for (int i = 0; i < day % 7 + 1; ++i)
+            bytes += record(QDate(2024, 5, day).toString(Qt::ISODate).toStdString() + " 10:00:00", std::to_string(3000 + day * 10 + i), "杯子",
+                            i % 3 == 0 ? "已提交" : (i % 3 == 1 ? "已接受" : "未被接受"));
+    ASSERT_TRUE(replaceFileBytes(file, bytes));
+    HistoryWindow window(file);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int before = window.table().model()->rowCount();
+    append(file, record("2024-05-21 10:00:00", "9999", "新的一笔", "已提交"));
+    // The window looks again by itself within a second or so.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.table().model()->rowCount() == before + 1; }, 3000));
+    const char* shots = std::getenv("BULKRATE_SCREENSHOTS");
+    if (shots != nullptr) {
+        EXPECT_TRUE(window.grab().save(QString::fromUtf8(shots) + "/history-window.png"));
+    }
+}
+
+TEST(skip_list_dialog, refuses_lines_that_are_no_number_and_stores_the_rest)
+{
+    TemporaryFolder folder;
+    const ProfileStore store(folder / "sys.ini");
+    ASSERT_TRUE(writeSkipList(store, {"21"}));
+    SkipListDialog dialog(folder / "sys.ini");
+    EXPECT_EQ(dialog.lines()->toPlainText().toStdString(), "21\n");
+    dialog.show();
+    dialog.lines()->setFocus();
+    QTest::keyClick(dialog.lines(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(dialog.lines(), QStringLiteral("abc"));
+    QTest::keyClick(dialog.lines(), Qt::Key_Return);
+    QTest::keyClicks(dialog.lines(), QStringLiteral("22"));
+    dialog.tryAccept();
+    EXPECT_NE(dialog.problems()->text().indexOf(QString::fromUtf8("第2行不是QQ号码")), -1);
+    EXPECT_EQ(readSkipList(store), std::vector<Text>{"21"});
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        QApplication::processEvents(); // the layout makes room for the refusals
+        EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(shots) + "/skip-list-dialog.png"));
+    }
+    dialog.lines()->setPlainText(QStringLiteral("21\n22\n"));
+    dialog.tryAccept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(readSkipList(store), (std::vector<Text>{"21", "22"}));
+}
+
+TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_run)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
+    std::vector<QString> calls;
+    const SystemctlCall manager = [&calls](const QStringList& arguments) {
+        calls.push_back(arguments.join(' '));
+        return 0;
+    };
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate"};
+    {
+        ScheduleDialog dialog(files, true, manager);
+        dialog.show();
+        EXPECT_EQ(dialog.lastRecord()->text().toStdString(), "2024-05-04 20:00:00 结果未知");
+        EXPECT_FALSE(dialog.dailyBox()->isChecked());
+        EXPECT_FALSE(dialog.timeBox()->isEnabled());
+        QTest::mouseClick(dialog.dailyBox(), Qt::LeftButton, {}, QPoint(4, dialog.dailyBox()->height() / 2));
+        ASSERT_TRUE(dialog.timeBox()->isEnabled());
+        dialog.timeBox()->setTime(QTime(4, 30));
+        if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+            EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(shots) + "/schedule-dialog.png"));
+        }
+        dialog.tryAccept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(scheduledTime(folder / "units"), "04:30");
+    const std::optional<Text> service = readFileBytes(folder / "units" / "bulkrate.service");
+    ASSERT_TRUE(service);
+    EXPECT_NE(service->find("\"--buyer\""), std::string::npos); // the window's role when it was set
+
+    ScheduleDialog again(files, false, manager);
+    EXPECT_TRUE(again.dailyBox()->isChecked());
+    EXPECT_EQ(again.timeBox()->time(), QTime(4, 30));
+    again.dailyBox()->click();
+    again.tryAccept();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(scheduledTime(folder / "units"), std::nullopt);
+    EXPECT_EQ(calls.back().toStdString(), "daemon-reload");
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
