@@ -22,8 +22,9 @@ struct RatingTextLines {
     std::vector<Text> refused;
 };
 
-// The texts of UTF-8 lines ("\n" or "\r\n"); a line longer than the box
-// takes, or with a character GBK cannot hold, is refused by its number.
+// The texts of UTF-8 lines ("\n" or "\r\n"), a byte-order mark at the start
+// skipped; a line longer than the box takes, or with a character GBK cannot
+// hold, is refused by its number.
 RatingTextLines ratingTextsFromUtf8(std::string_view utf8);
 
 // Each rating takes the next text of the list, the first again after the

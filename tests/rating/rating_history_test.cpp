@@ -236,6 +236,12 @@ TEST(rating_history, a_last_line_without_its_line_end_is_mended_before_the_next_
         {"a record cut in its outcome is removed", kHeader + whole + whole.substr(0, whole.size() - 4),
          kHeader + whole + next},
         {"a header cut short is written again", kHeader.substr(0, 10), kHeader + next},
+        {"a record cut inside a quoted title that holds an outcome is removed",
+         kHeader + whole + [] {
+             const std::string quoted = recordOf("好,已提交 的裙子");
+             return quoted.substr(0, quoted.find(" 的裙子"));
+         }(),
+         kHeader + whole + next},
         {"a long record cut short is removed", kHeader + whole + recordOf(std::string(200'000, 'y')).substr(0, 150'000),
          kHeader + whole + next},
     };
@@ -301,4 +307,29 @@ TEST(rating_history, control_characters_in_fields_are_replaced)
     EXPECT_NE(line.find("红\xEF\xBF\xBD[31m色\xEF\xBF\xBD裙\xEF\xBF\xBD\xEF\xBF\xBD=1"), std::string::npos) << line;
     EXPECT_NE(line.find("好\xEF\xBF\xBD评\xEF\xBF\xBD"), std::string::npos) << line;
     EXPECT_TRUE(isWholeHistoryLine(line));
+}
+
+TEST(rating_history, a_line_is_whole_only_as_seven_fields_with_balanced_quotes)
+{
+    const std::string quotedTitle = recordOf("红色\"长\"裙, 包邮");
+    const struct {
+        const char* what;
+        std::string line;
+        bool whole;
+    } cases[] = {
+        {"the header", kHeader.substr(3, kHeader.size() - 5), false},
+        {"the header with its mark", kHeader.substr(0, kHeader.size() - 2), true},
+        {"a record", recordOf("裙子").substr(0, recordOf("裙子").size() - 2), true},
+        {"a record with quotes and commas in its title", quotedTitle.substr(0, quotedTitle.size() - 2), true},
+        {"cut inside a quoted title", "2023-11-15 06:13:20,卖家,1001,\"好,已提交", false},
+        {"cut after a doubled quote", "2023-11-15 06:13:20,卖家,1001,\"好\"\",已提交", false},
+        {"six fields", "2023-11-15 06:13:20,卖家,1001,好,30001,已提交", false},
+        {"eight fields", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,x,已提交", false},
+        {"a quote closed before the field ends", "2023-11-15 06:13:20,卖家,1001,\"好\"x,30001,好评,已提交", false},
+        {"a quote inside a plain field", "2023-11-15 06:13:20,卖家,1001,好\"x,30001,好评,已提交", false},
+        {"no outcome at the end", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,已提", false},
+        {"a timed-out outcome", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,未送达（超时）", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWholeHistoryLine(c.line), c.whole) << c.what << ": " << c.line;
 }

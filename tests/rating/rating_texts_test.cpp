@@ -26,6 +26,9 @@ TEST(RatingTextLines, each_line_is_a_text_and_lines_beyond_the_box_are_refused_b
         {"GBK holds it", twoByteLongest, {G(twoByteLongest)}, {}},
         {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有GBK不能表示的字符")}},
         {"nothing", "", {}, {}},
+        {"a byte-order mark is no character of the first line", "\xEF\xBB\xBF很好\r\n谢谢", {G("很好"), G("谢谢")}, {}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {}, {}},
+        {"a mark inside the text is still refused", "很好\n\xEF\xBB\xBF谢谢", {G("很好")}, {G("第2行有GBK不能表示的字符")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
