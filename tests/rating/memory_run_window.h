@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/memory_controls.h"
+#include "doubles/memory_controls.h"
 #include "rating/run_controller.h"
 #include "test_support.h"
 
