@@ -115,7 +115,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     // --texts: the texts the run takes in turn, checked before anything runs.
     std::optional<std::vector<Text>> ratingTexts;
     if (options.textsFile) {
-        const std::optional<Text> bytes = readFileBytes(*options.textsFile);
+        const FileResult<Text> bytes = readFileBytes(*options.textsFile);
         if (!bytes) {
             std::cerr << "bulkrate: --texts: cannot read " << *options.textsFile << "\n";
             return kExitUsage;

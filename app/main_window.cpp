@@ -72,14 +72,15 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     run_->onRatingEvent = [this](const RatingEvent& event) {
         if (!history_)
             return;
-        const AppendOutcome outcome = history_->record(event);
+        const FileResult<> recorded = history_->record(event);
+        const bool notSynced = !recorded && recorded.error() == FileFailure::NotSynced;
         // Each kind of trouble is told once: the log is no place for a line
         // per rating.
-        if (outcome == AppendOutcome::NotWritten && !historyFailureTold_) {
+        if (!recorded && !notSynced && !historyFailureTold_) {
             historyFailureTold_ = true;
             logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录无法写入："),
                                           utf8ToGbk(history_->file().string()), "\r\n"));
-        } else if (outcome == AppendOutcome::NotSynced && !historySyncFailureTold_) {
+        } else if (notSynced && !historySyncFailureTold_) {
             historySyncFailureTold_ = true;
             logBox_.appendText(concatText(nowText(clock_), gbk(" 评价记录已写入，但磁盘报告了错误，断电时可能丢失："),
                                           utf8ToGbk(history_->file().string()), "\r\n"));

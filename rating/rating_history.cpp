@@ -126,7 +126,7 @@ bool isWholeHistoryLine(std::string_view line)
     return fields && fields->size() == kHistoryFields && isOutcome(fields->back());
 }
 
-AppendOutcome RatingHistory::record(const RatingEvent& event) const
+FileResult<> RatingHistory::record(const RatingEvent& event) const
 {
-    return appendRecord(file_, historyRecord(event), historyHeader(), isWholeHistoryLine, calls_);
+    return appendRecord(file_, historyRecord(event), historyHeader(), isWholeHistoryLine);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/encoding.h"
+#include "platform/profile_file.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -64,12 +65,20 @@ const Text& RatingTextTurns::next()
     return text;
 }
 
+namespace {
+
+Text keyOf(std::size_t position) { return integerToText(static_cast<long long>(position) + 1); }
+
+} // namespace
+
 std::vector<Text> readRatingTexts(const ProfileStore& store)
 {
-    std::vector<Text> texts;
+    // One state of the file: a save made meanwhile is read whole or not at all.
+    const Text file = store.contents();
     const Text section = ratingTextsSection();
-    for (long long key = 1;; ++key) {
-        const Text text = store.read(section, integerToText(key));
+    std::vector<Text> texts;
+    for (std::size_t position = 0;; ++position) {
+        const Text text = readProfileValue(file, section, keyOf(position));
         if (squeezeText(text).empty())
             break;
         if (text.size() <= kRatingTextMaxBytes)
@@ -78,20 +87,19 @@ std::vector<Text> readRatingTexts(const ProfileStore& store)
     return texts;
 }
 
-FileWrite writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts)
+FileResult<> writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts)
 {
     const Text section = ratingTextsSection();
-    const std::size_t stored = [&] {
-        std::size_t count = 0;
-        while (!store.read(section, integerToText(static_cast<long long>(count) + 1)).empty())
-            ++count;
-        return count;
-    }();
-    for (std::size_t i = 0; i < std::max(stored, texts.size()); ++i) {
-        const FileWrite written =
-            store.write(section, integerToText(static_cast<long long>(i) + 1), i < texts.size() ? texts[i] : Text{});
-        if (!written)
-            return written;
-    }
-    return FileWrite{};
+    // The whole list is set in memory and the file replaced once: a failure
+    // leaves the old list whole, never part old and part new.
+    return store.edit([&](std::string_view file) {
+        std::size_t stored = 0;
+        while (!readProfileValue(file, section, keyOf(stored)).empty())
+            ++stored;
+        Text edited(file);
+        for (std::size_t position = 0; position < std::max(stored, texts.size()); ++position)
+            edited = writeProfileValue(edited, section, keyOf(position),
+                                       position < texts.size() ? texts[position] : Text{});
+        return edited;
+    });
 }

@@ -48,4 +48,5 @@ private:
 // file edited by hand) is left out.
 std::vector<Text> readRatingTexts(const ProfileStore& store);
 // Keys 1..N; keys after N that an earlier, longer list left are blanked.
-FileWrite writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts);
+// One replacement of the file: on failure the old list stands whole.
+FileResult<> writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts);
