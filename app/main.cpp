@@ -76,7 +76,7 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
 {
     if (!options.skipFile)
         return asSkipSet(readSkipList(ProfileStore(settingsFileOf(options))));
-    const std::optional<Text> bytes = readFileBytes(*options.skipFile);
+    const auto bytes = readFileBytes(*options.skipFile);
     if (!bytes) {
         std::cerr << "bulkrate: --skip: cannot read " << *options.skipFile << "\n";
         return std::nullopt;
@@ -171,7 +171,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     // --texts: the texts the run takes in turn, checked before anything runs.
     std::optional<std::vector<Text>> ratingTexts;
     if (options.textsFile) {
-        const std::optional<Text> bytes = readFileBytes(*options.textsFile);
+        const FileResult<Text> bytes = readFileBytes(*options.textsFile);
         if (!bytes) {
             std::cerr << "bulkrate: --texts: cannot read " << *options.textsFile << "\n";
             return kExitUsage;

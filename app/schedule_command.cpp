@@ -95,6 +95,6 @@ std::optional<std::string> scheduledTime(const std::filesystem::path& unitFolder
 {
     if (!std::filesystem::exists(unitFolder / kServiceUnitName))
         return std::nullopt;
-    const std::optional<std::string> timer = readFileBytes(unitFolder / kTimerUnitName);
+    const auto timer = readFileBytes(unitFolder / kTimerUnitName);
     return timer ? timerTime(*timer) : std::nullopt;
 }

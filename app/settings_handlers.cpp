@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "platform/file_io.h"
+#include "platform/profile_file.h"
 #include "platform/profile_store.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -12,11 +13,6 @@ Text section() { return "设置"_gbk; }
 Text ratingTextKey() { return "评价内容"_gbk; }
 Text intervalKey() { return "时间间隔"_gbk; }
 Text qqKey() { return "评价QQ"_gbk; }
-
-Text readSetting(const SettingsControls& controls, const Text& key)
-{
-    return ProfileStore(controls.settingsFilePath()).read(section(), key);
-}
 
 Text reasonOf(FileFailure failure)
 {
@@ -33,7 +29,8 @@ Text reasonOf(FileFailure failure)
         return "设置文件无法读取，改写它会丢失其中的内容"_gbk;
     case FileFailure::WrongEncoding:
         return "设置文件不是 GBK 编码（它以 UTF-8 标记开头），为免混用两种编码没有改写它"_gbk;
-    case FileFailure::None:
+    case FileFailure::Missing:
+    case FileFailure::NotSynced:
     case FileFailure::Other:
         break;
     }
@@ -62,19 +59,21 @@ void loadSettings(SettingsControls& controls)
                                whereText(controls));
         controls.writeProblemTold = true;
     }
-    controls.ratingTextBox.setText(readSetting(controls, ratingTextKey()));
+    // The boxes are filled from one state of the file, read once.
+    const Text file = ProfileStore(controls.settingsFilePath()).contents();
+    controls.ratingTextBox.setText(readProfileValue(file, section(), ratingTextKey()));
     // An empty interval goes straight to the fallback: passing through ""
     // would make the box's change check complain on every first start.
-    const Text interval = readSetting(controls, intervalKey());
+    const Text interval = readProfileValue(file, section(), intervalKey());
     controls.intervalBox.setText(compareText(interval, "") == 0 ? Text("10") : interval);
-    controls.qqBox.setText(readSetting(controls, qqKey()));
+    controls.qqBox.setText(readProfileValue(file, section(), qqKey()));
 }
 
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 {
     if (controls.loading)
         return;
-    const FileWrite written = ProfileStore(controls.settingsFilePath()).write(section(), key, squeezeText(text));
+    const FileResult<> written = ProfileStore(controls.settingsFilePath()).write(section(), key, squeezeText(text));
     if (written) {
         controls.writeProblemTold = false;
         return;
@@ -82,7 +81,7 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
     if (controls.writeProblemTold)
         return;
     controls.writeProblemTold = true;
-    controls.messages.show("设置没有保存："_gbk + reasonOf(written.failure) + "。"_gbk + whereText(controls) +
+    controls.messages.show("设置没有保存："_gbk + reasonOf(written.error()) + "。"_gbk + whereText(controls) +
                            "\r\n本次运行照常使用框中的数值。"_gbk);
 }
 

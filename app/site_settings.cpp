@@ -1,12 +1,15 @@
 #include "site_settings.h"
 
 #include "platform/encoding.h"
+#include "platform/profile_file.h"
 
 Text siteSection() { return "站点"_gbk; }
 
 SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides)
 {
     SiteConfigResult result{demoSiteConfig(), {}};
+    // The bases of one state of the file, not each of another.
+    const Text file = settings.contents();
     struct Base {
         Text SiteConfig::*field;
         const char* key;
@@ -25,7 +28,7 @@ SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverride
             value = *base.override_;
             source = std::string("option ") + base.option;
         } else {
-            value = settings.read(siteSection(), base.key);
+            value = readProfileValue(file, siteSection(), base.key);
             source = "key " + std::string(base.key) + " of " + settings.path().string();
         }
         if (value.empty() && !base.override_)

@@ -15,23 +15,30 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file_system.h"
 #endif
 
-std::optional<Text> readFileBytes(const std::filesystem::path& path)
+FileResult<Text> readFileBytes(const std::filesystem::path& path)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return failedWith(FileFailure::Missing);
+    if (error)
+        return failedWith(FileFailure::Unreadable);
+    if (status.type() != std::filesystem::file_type::regular)
+        return failedWith(FileFailure::NotAFile);
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
+        return failedWith(FileFailure::Unreadable);
     try {
         Text bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad())
-            return std::nullopt;
+            return failedWith(FileFailure::Unreadable);
         return bytes;
     } catch (const std::exception&) {
-        return std::nullopt; // a read error half-way
+        return failedWith(FileFailure::Unreadable); // a read error half-way
     }
 }
 
@@ -123,50 +130,19 @@ void removeLeftoverTemporariesBeside(const std::filesystem::path& target)
 #ifndef _WIN32
 namespace {
 
-FileFailure failureOf(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return FileFailure::NotWritable;
-    case EISDIR:
-        return FileFailure::NotAFile;
-    case ENOENT:
-    case ENOTDIR:
-        return FileFailure::NoFolder;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return FileFailure::NoSpace;
-    default:
-        return FileFailure::Other;
-    }
-}
-
-FileFailure writeAll(int fd, std::string_view bytes)
+// Nothing when every byte went in.
+std::optional<FileFailure> writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = fileSystem().write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failureOf(errno);
+            return fileFailureOf(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return FileFailure::None;
-}
-
-// The rename is only durable once the folder that holds the name is synced.
-void syncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd); // some file systems refuse to sync a folder: nothing to be done then
-    ::close(fd);
+    return std::nullopt;
 }
 
 // A new file beside `target`, named by the target and a random tail, made
@@ -184,7 +160,7 @@ int createTemporaryBeside(const std::filesystem::path& target, std::string& name
         // The writer's process id in the name tells the start-up clean-up of
         // another instance whether this file is still being written.
         name = target.native() + std::string(kTemporaryMark) + std::to_string(::getpid()) + '-' + tail;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = fileSystem().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -193,55 +169,63 @@ int createTemporaryBeside(const std::filesystem::path& target, std::string& name
 
 } // namespace
 
-FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes)
+FileResult<> replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes)
 {
+    FileSystem& files = fileSystem();
     std::string temporary;
     const int fd = createTemporaryBeside(path, temporary);
     if (fd < 0)
-        return {failureOf(errno)};
-    FileFailure failure = writeAll(fd, bytes);
-    if (::close(fd) != 0 && failure == FileFailure::None)
-        failure = failureOf(errno);
+        return failedWith(fileFailureOf(errno));
+    std::optional<FileFailure> failure = writeAll(fd, bytes);
+    if (files.close(fd) != 0 && !failure)
+        failure = fileFailureOf(errno);
     // rename() replaces whatever the name is, a link included, and follows
     // nothing.
-    if (failure == FileFailure::None && ::rename(temporary.c_str(), path.c_str()) != 0)
-        failure = failureOf(errno);
-    if (failure != FileFailure::None)
-        ::unlink(temporary.c_str());
-    return {failure};
+    if (!failure && files.rename(temporary.c_str(), path.c_str()) != 0)
+        failure = fileFailureOf(errno);
+    if (failure) {
+        files.remove(temporary.c_str());
+        return failedWith(*failure);
+    }
+    return {};
 }
 
-FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
+FileResult<> replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path target = followLinks(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return {FileFailure::NotAFile};
+        return failedWith(FileFailure::NotAFile);
     // The mode bits count for root too: a file the user made read-only stays.
     if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return {FileFailure::NotWritable};
+        return failedWith(FileFailure::NotWritable);
 
+    FileSystem& files = fileSystem();
     std::string temporary;
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
-        return {failureOf(errno)};
-    FileFailure failure = writeAll(fd, bytes);
-    if (failure == FileFailure::None && ::fsync(fd) != 0)
-        failure = failureOf(errno);
+        return failedWith(fileFailureOf(errno));
+    std::optional<FileFailure> failure = writeAll(fd, bytes);
+    if (!failure && files.sync(fd) != 0)
+        failure = fileFailureOf(errno);
     // Keep the mode an existing file had; a new one gets the usual 0644.
     const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 && failure == FileFailure::None)
-        failure = failureOf(errno);
-    if (::close(fd) != 0 && failure == FileFailure::None)
-        failure = failureOf(errno);
-    if (failure == FileFailure::None && ::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = failureOf(errno);
-    if (failure != FileFailure::None) {
-        ::unlink(temporary.c_str());
-        return {failure};
+    if (files.changeMode(fd, mode) != 0 && !failure)
+        failure = fileFailureOf(errno);
+    if (files.close(fd) != 0 && !failure)
+        failure = fileFailureOf(errno);
+    if (!failure && files.rename(temporary.c_str(), target.c_str()) != 0)
+        failure = fileFailureOf(errno);
+    if (failure) {
+        files.remove(temporary.c_str());
+        return failedWith(*failure);
     }
-    syncFolder(target.parent_path());
+    // The rename is only durable once the folder that holds the name is
+    // synced; some file systems refuse to sync a folder, and the new file
+    // stands either way.
+    const std::filesystem::path folder = target.parent_path();
+    (void)files.syncFolder(folder.empty() ? "." : folder.c_str());
     return {};
 }
 
@@ -252,14 +236,14 @@ std::filesystem::path programDirectory()
     return error ? std::filesystem::current_path(error) : exe.parent_path();
 }
 #else
-FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
+FileResult<> replaceFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path target = followLinks(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return {FileFailure::NotAFile};
+        return failedWith(FileFailure::NotAFile);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return {FileFailure::NotWritable};
+        return failedWith(FileFailure::NotWritable);
     std::filesystem::path temporary = target;
     temporary += L".tmp-000000";
     {
@@ -269,13 +253,13 @@ FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view b
         if (!out) {
             std::error_code error;
             std::filesystem::remove(temporary, error);
-            return {FileFailure::Other};
+            return failedWith(FileFailure::Other);
         }
     }
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         std::error_code error;
         std::filesystem::remove(temporary, error);
-        return {FileFailure::Other};
+        return failedWith(FileFailure::Other);
     }
     return {};
 }

@@ -1,46 +1,31 @@
 #pragma once
 // Whole-file reads and writes. A write never leaves a half-written file in
 // the target's place: the bytes go to a temporary file beside it, which is
-// flushed and then renamed over the target.
+// flushed and then renamed over the target. Every system call that writes
+// goes through fileSystem() (file_system.h).
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
+#include "platform/file_result.h"
 #include "text/text.h"
 
-// The file's bytes, or nothing when it is missing or unreadable.
-std::optional<Text> readFileBytes(const std::filesystem::path& path);
-
-// Why a file was not written.
-enum class FileFailure {
-    None,
-    NotWritable,   // a read-only file, or a folder or disk that refuses writing
-    NotAFile,      // a folder (or another non-file) stands in the file's place
-    NoFolder,      // the folder that should hold the file is missing
-    NoSpace,       // the disk (or the user's quota) is full
-    Unreadable,    // the old file cannot be read, so a change would lose it
-    WrongEncoding, // the old file is in another encoding than its writer's
-    Other,
-};
-
-// What became of a write.
-struct FileWrite {
-    FileFailure failure = FileFailure::None;
-    explicit operator bool() const { return failure == FileFailure::None; }
-};
+// The file's bytes; Missing, NotAFile or Unreadable when there are none.
+FileResult<Text> readFileBytes(const std::filesystem::path& path);
 
 // Creates or replaces the file; on failure the previous file, if any, is
 // unchanged. A read-only file is left alone, not replaced. A name that is a
 // symbolic link is written through to the link's target, so the link stays.
-FileWrite replaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Once the new file has its name, a folder that will not sync (some file
+// systems refuse) is no failure: nothing more can be done about it.
+FileResult<> replaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Replaces the file at `path` by a temporary file made beside it (created
 // anew, never through a link) and renamed over the name: a symbolic link in
 // the name's place is replaced, its target left alone. Nothing is synced: for
 // a copy that is rewritten often and may be lost at a power cut, though
 // never seen half-written.
-FileWrite replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
+FileResult<> replaceFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporary files that an interrupted replaceFileBytes of `path`
 // left beside it (beside the file a link at `path` leads to): those whose

@@ -16,7 +16,7 @@ inline constexpr std::string_view kBrowserDocumentWindowClass = "BulkrateWebDocu
 
 // The windows of the program as the page layer walks them. The Qt side
 // installs its own tree when it hands out its first window handle; a test
-// may install one described in memory (memory_window_tree.h).
+// may install one described in memory (tests/doubles/memory_window_tree.h).
 class WindowTree {
 public:
     virtual ~WindowTree() = default;

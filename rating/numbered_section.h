@@ -11,4 +11,4 @@
 // Keys 1, 2, ... up to the first that is missing or blank.
 std::vector<Text> readNumberedSection(const ProfileStore& store, const Text& section);
 // Keys 1..N; keys after N that an earlier, longer list left are blanked.
-FileWrite writeNumberedSection(const ProfileStore& store, const Text& section, const std::vector<Text>& items);
+FileResult<> writeNumberedSection(const ProfileStore& store, const Text& section, const std::vector<Text>& items);

@@ -1,5 +1,9 @@
 #include "rating_history.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "platform/append_file.h"
 #include "platform/encoding.h"
 
@@ -16,6 +20,8 @@ const char* outcomeWord(RatingOutcome outcome)
     }
     return "";
 }
+
+constexpr const char* kTimedOutWord = "未送达（超时）";
 
 constexpr RatingOutcome kOutcomes[] = {RatingOutcome::Sent, RatingOutcome::Taken, RatingOutcome::Refused,
                                        RatingOutcome::NotDelivered, RatingOutcome::Unknown};
@@ -53,9 +59,61 @@ std::string historyRecord(const RatingEvent& event)
     return field(gbkToUtf8(dateTimeText(event.at)), false) + ',' + (e.buyer ? "买家" : "卖家") + ',' +
            field(gbkToUtf8(e.deal.dealId), true) + ',' + field(gbkToUtf8(e.deal.title), true) + ',' +
            field(gbkToUtf8(e.deal.counterpartUin), true) + ',' + field(gbkToUtf8(e.ratingText), true) + ',' +
-           (e.outcome == RatingOutcome::NotDelivered && e.timedOut ? "未送达（超时）" : outcomeWord(e.outcome)) +
+           (e.outcome == RatingOutcome::NotDelivered && e.timedOut ? kTimedOutWord : outcomeWord(e.outcome)) +
            "\r\n";
 }
+
+namespace {
+
+constexpr std::size_t kHistoryFields = 7;
+
+// The fields of a CSV line as the history writes it, or nothing when it is
+// not one: a quote opens a field or doubles one inside it, and a quoted
+// field ends at its closing quote. A line cut inside a quoted field leaves
+// that quote open, and a reader would take every later record into it.
+std::optional<std::vector<std::string_view>> csvFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t begin = at;
+        if (at < line.size() && line[at] == '"') {
+            for (++at;; ++at) {
+                if (at >= line.size())
+                    return std::nullopt; // the quote never closes
+                if (line[at] == '"') {
+                    if (at + 1 < line.size() && line[at + 1] == '"')
+                        ++at;
+                    else
+                        break;
+                }
+            }
+            ++at;
+            if (at < line.size() && line[at] != ',')
+                return std::nullopt;
+        } else {
+            at = std::min(line.find(',', at), line.size());
+            if (line.substr(begin, at - begin).find('"') != std::string_view::npos)
+                return std::nullopt;
+        }
+        fields.push_back(line.substr(begin, at - begin));
+        if (at >= line.size())
+            return fields;
+        ++at; // the comma
+    }
+}
+
+bool isOutcome(std::string_view field)
+{
+    if (field == kTimedOutWord)
+        return true;
+    for (const RatingOutcome outcome : kOutcomes)
+        if (field == outcomeWord(outcome))
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool isWholeHistoryLine(std::string_view line)
 {
@@ -64,15 +122,11 @@ bool isWholeHistoryLine(std::string_view line)
         return true;
     if (line.find_first_of("\r\n") != std::string_view::npos || !isValidUtf8(line))
         return false;
-    for (const RatingOutcome outcome : kOutcomes) {
-        const std::string ending = std::string(",") + outcomeWord(outcome);
-        if (line.size() >= ending.size() && line.substr(line.size() - ending.size()) == ending)
-            return true;
-    }
-    return false;
+    const auto fields = csvFields(line);
+    return fields && fields->size() == kHistoryFields && isOutcome(fields->back());
 }
 
-AppendOutcome RatingHistory::record(const RatingEvent& event) const
+FileResult<> RatingHistory::record(const RatingEvent& event) const
 {
-    return appendRecord(file_, historyRecord(event), historyHeader(), isWholeHistoryLine, calls_);
+    return appendRecord(file_, historyRecord(event), historyHeader(), isWholeHistoryLine);
 }

@@ -21,14 +21,11 @@ bool isWholeHistoryLine(std::string_view line);
 
 class RatingHistory {
 public:
-    explicit RatingHistory(std::filesystem::path file, AppendCalls calls = systemAppendCalls())
-        : file_(std::move(file)), calls_(std::move(calls))
-    {
-    }
+    explicit RatingHistory(std::filesystem::path file) : file_(std::move(file)) {}
     const std::filesystem::path& file() const { return file_; }
-    AppendOutcome record(const RatingEvent& event) const;
+    // NotSynced: the record is in the file, though the disk may lose it.
+    FileResult<> record(const RatingEvent& event) const;
 
 private:
     std::filesystem::path file_;
-    AppendCalls calls_;
 };

@@ -27,6 +27,12 @@ Text lineRefusal(long long number, const Text& why)
 
 RatingTextLines ratingTextsFromUtf8(std::string_view utf8)
 {
+    // Editors that save UTF-8 "with signature" begin the file with a
+    // byte-order mark, as the history file does: it is no character of the
+    // first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        utf8.remove_prefix(kByteOrderMark.size());
     RatingTextLines read;
     long long number = 0;
     for (std::size_t start = 0; start <= utf8.size();) {
@@ -66,7 +72,7 @@ std::vector<Text> readRatingTexts(const ProfileStore& store)
     return texts;
 }
 
-FileWrite writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts)
+FileResult<> writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts)
 {
     return writeNumberedSection(store, ratingTextsSection(), texts);
 }

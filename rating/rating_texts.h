@@ -22,8 +22,9 @@ struct RatingTextLines {
     std::vector<Text> refused;
 };
 
-// The texts of UTF-8 lines ("\n" or "\r\n"); a line longer than the box
-// takes, or with a character GBK cannot hold, is refused by its number.
+// The texts of UTF-8 lines ("\n" or "\r\n"), a byte-order mark at the start
+// skipped; a line longer than the box takes, or with a character GBK cannot
+// hold, is refused by its number.
 RatingTextLines ratingTextsFromUtf8(std::string_view utf8);
 
 // Each rating takes the next text of the list, the first again after the
@@ -47,4 +48,5 @@ private:
 // file edited by hand) is left out.
 std::vector<Text> readRatingTexts(const ProfileStore& store);
 // Keys 1..N; keys after N that an earlier, longer list left are blanked.
-FileWrite writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts);
+// One replacement of the file: on failure the old list stands whole.
+FileResult<> writeRatingTexts(const ProfileStore& store, const std::vector<Text>& texts);

@@ -57,7 +57,7 @@ std::vector<Text> readSkipList(const ProfileStore& store)
     return numbers;
 }
 
-FileWrite writeSkipList(const ProfileStore& store, const std::vector<Text>& numbers)
+FileResult<> writeSkipList(const ProfileStore& store, const std::vector<Text>& numbers)
 {
     return writeNumberedSection(store, skipListSection(), numbers);
 }

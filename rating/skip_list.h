@@ -28,6 +28,6 @@ SkipListLines skipListFromUtf8(std::string_view utf8);
 // As the settings file keeps it; a key that holds no QQ number (a file
 // edited by hand) is left out.
 std::vector<Text> readSkipList(const ProfileStore& store);
-FileWrite writeSkipList(const ProfileStore& store, const std::vector<Text>& numbers);
+FileResult<> writeSkipList(const ProfileStore& store, const std::vector<Text>& numbers);
 
 std::set<Text> asSkipSet(const std::vector<Text>& numbers);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_automation.h"
+#include "doubles/memory_automation.h"
 #include "text/text.h"
 
 struct DescribedElement {

@@ -175,8 +175,8 @@ TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
     EXPECT_EQ(scheduled.status, 0) << scheduled.out;
     EXPECT_NE(scheduled.out.find("systemctl --user enable --now bulkrate.timer"), std::string::npos) << scheduled.out;
     EXPECT_EQ(readFileBytes(folder / "calls"), "--user daemon-reload\n");
-    const std::optional<Text> timer = readFileBytes(units / "bulkrate.timer");
-    const std::optional<Text> service = readFileBytes(units / "bulkrate.service");
+    const auto timer = readFileBytes(units / "bulkrate.timer");
+    const auto service = readFileBytes(units / "bulkrate.service");
     ASSERT_TRUE(timer && service) << scheduled.out;
     EXPECT_NE(timer->find("OnCalendar=*-*-* 04:30:00"), std::string::npos);
     EXPECT_NE(service->find("\"--headless\" \"--scheduled\" \"--settings\" \"" + settings + "\""), std::string::npos)

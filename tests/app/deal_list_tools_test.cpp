@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_controls.h"
+#include "doubles/memory_controls.h"
 #include "rating/list_page.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
-#include "platform/memory_controls.h"
+#include "doubles/memory_controls.h"
 #include "platform/profile_store.h"
 #include "test_support.h"
 #include "text/text_services.h"

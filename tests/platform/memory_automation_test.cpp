@@ -1,4 +1,4 @@
-#include "platform/memory_automation.h"
+#include "doubles/memory_automation.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "doubles/failing_file_system.h"
 #include "platform/file_io.h"
 #include "test_support.h"
 
@@ -69,7 +70,7 @@ TEST(replace_file_bytes, a_writer_killed_mid_write_leaves_the_old_file_whole)
 TEST(replace_file_bytes, a_failed_write_reports_false)
 {
     TemporaryFolder folder;
-    EXPECT_EQ(replaceFileBytes(folder / "no-such-folder" / "sys.ini", "x").failure, FileFailure::NoFolder);
+    EXPECT_EQ(replaceFileBytes(folder / "no-such-folder" / "sys.ini", "x").error(), FileFailure::NoFolder);
 }
 
 TEST(profile_store, an_unreadable_file_is_not_overwritten)
@@ -78,7 +79,7 @@ TEST(profile_store, an_unreadable_file_is_not_overwritten)
     // A folder in the file's place cannot be read as a file.
     std::filesystem::create_directory(folder / "sys.ini");
     ProfileStore store(folder / "sys.ini");
-    EXPECT_EQ(store.write("S", "k", "v").failure, FileFailure::NotAFile);
+    EXPECT_EQ(store.write("S", "k", "v").error(), FileFailure::NotAFile);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "sys.ini"));
 }
 
@@ -86,12 +87,12 @@ TEST(profile_store, a_write_that_cannot_be_made_says_why_and_leaves_the_old_file
 {
     TemporaryFolder folder;
     const auto file = folder / "sys.ini";
-    EXPECT_EQ(ProfileStore(folder / "missing" / "sys.ini").write("S", "k", "v").failure, FileFailure::NoFolder);
+    EXPECT_EQ(ProfileStore(folder / "missing" / "sys.ini").write("S", "k", "v").error(), FileFailure::NoFolder);
 
     // Read-only: not replaced behind the user's back (also not by root).
     ASSERT_TRUE(replaceFileBytes(file, "[S]\r\nk=old\r\n"));
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    EXPECT_EQ(ProfileStore(file).write("S", "k", "new").failure, FileFailure::NotWritable);
+    EXPECT_EQ(ProfileStore(file).write("S", "k", "new").error(), FileFailure::NotWritable);
     EXPECT_EQ(readFileBytes(file), "[S]\r\nk=old\r\n");
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
@@ -110,14 +111,89 @@ TEST(profile_store, a_full_disk_is_told_and_the_old_file_stands)
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const FileWrite written = ProfileStore(file).write("S", "k", std::string(64 * 1024, 'x'));
-        _exit(written.failure == FileFailure::NoSpace ? 0 : 1);
+        const FileResult<> written = ProfileStore(file).write("S", "k", std::string(64 * 1024, 'x'));
+        _exit(!written && written.error() == FileFailure::NoSpace ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readFileBytes(file), "[S]\r\nk=old\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(profile_store, every_failing_call_of_a_write_leaves_the_old_file_whole_and_says_why)
+{
+    const Text old = "[S]\r\nk=old\r\n";
+    struct Case {
+        const char* what;
+        FileCall call;
+        int error;
+        std::optional<FileFailure> told; // nothing: written
+        bool halfWrite = false;
+    };
+    const Case cases[] = {
+        {"the temporary cannot be made", FileCall::Open, EACCES, FileFailure::NotWritable},
+        {"no descriptor is left", FileCall::Open, EMFILE, FileFailure::Other},
+        {"the disk is full", FileCall::Write, ENOSPC, FileFailure::NoSpace},
+        {"the disk fills up part-way", FileCall::Write, ENOSPC, FileFailure::NoSpace, true},
+        {"the sync fails", FileCall::Sync, EIO, FileFailure::Other},
+        {"the mode cannot be kept", FileCall::ChangeMode, EPERM, FileFailure::NotWritable},
+        {"the close reports a lost write", FileCall::Close, EIO, FileFailure::Other},
+        {"the rename is refused", FileCall::Rename, EACCES, FileFailure::NotWritable},
+        {"the rename fails", FileCall::Rename, EIO, FileFailure::Other},
+        // The new file has its name by then; a folder that will not sync
+        // (some file systems refuse) changes nothing about that.
+        {"the folder will not sync", FileCall::SyncFolder, EINVAL, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder / "sys.ini";
+        ASSERT_TRUE(replaceFileBytes(file, old));
+        {
+            FailingFileSystem failing(c.call, c.error);
+            if (c.halfWrite)
+                failing.writeHalfBeforeFailing();
+            EXPECT_EQ(failureOf(ProfileStore(file).write("S", "k", std::string(4096, 'n'))), c.told);
+            EXPECT_GT(failing.calls(c.call), 0) << fileCallName(c.call) << " was never called";
+        }
+        EXPECT_EQ(readFileBytes(file), c.told ? old : "[S]\r\nk=" + std::string(4096, 'n') + "\r\n");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"sys.ini"}) << "a temporary is left";
+    }
+}
+
+TEST(replace_file_unsynced, a_failing_call_leaves_the_old_copy_and_no_temporary)
+{
+    const std::pair<FileCall, FileFailure> cases[] = {
+        {FileCall::Open, FileFailure::NoSpace},
+        {FileCall::Write, FileFailure::NoSpace},
+        {FileCall::Close, FileFailure::NoSpace},
+        {FileCall::Rename, FileFailure::NoSpace},
+    };
+    for (const auto& [call, told] : cases) {
+        SCOPED_TRACE(fileCallName(call));
+        TemporaryFolder folder;
+        ASSERT_TRUE(replaceFileUnsynced(folder / "page.txt", "old page"));
+        {
+            FailingFileSystem failing(call, ENOSPC);
+            EXPECT_EQ(failureOf(replaceFileUnsynced(folder / "page.txt", "new page")), told);
+        }
+        EXPECT_EQ(readFileBytes(folder / "page.txt"), "old page");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"page.txt"});
+    }
 }
 
 TEST(profile_store, a_linked_file_is_written_through_to_its_target)
@@ -149,7 +225,7 @@ TEST(profile_store, a_file_with_the_utf8_mark_is_neither_read_nor_written)
     EXPECT_FALSE(store.readsAsGbk());
     EXPECT_EQ(store.read("站点", "x"), "");
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "");
-    EXPECT_EQ(store.write(G("设置"), G("时间间隔"), "10").failure, FileFailure::WrongEncoding);
+    EXPECT_EQ(store.write(G("设置"), G("时间间隔"), "10").error(), FileFailure::WrongEncoding);
     EXPECT_EQ(readFileBytes(file), utf8);
     EXPECT_TRUE(ProfileStore(folder / "missing.ini").readsAsGbk());
 }

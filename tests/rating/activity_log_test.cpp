@@ -72,7 +72,8 @@ TEST(page_dump, a_link_in_the_dump_s_place_is_replaced_and_never_written_through
         }
         std::filesystem::create_symlink(victim, dump);
         dumpRatingPage(G("列表页"), dump);
-        EXPECT_EQ(readFileBytes(victim), c.victimExists ? std::optional<Text>("precious") : std::nullopt);
+        EXPECT_EQ(readFileBytes(victim),
+                  c.victimExists ? FileResult<Text>("precious") : failedWith(FileFailure::Missing));
         EXPECT_FALSE(std::filesystem::is_symlink(dump));
         EXPECT_EQ(readFileBytes(dump), G("列表页"));
     }

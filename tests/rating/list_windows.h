@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "described_document.h"
-#include "platform/memory_window_tree.h"
+#include "doubles/memory_window_tree.h"
 
 class ListWindows {
 public:

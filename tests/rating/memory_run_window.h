@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/memory_controls.h"
+#include "doubles/memory_controls.h"
 #include "rating/rating_run.h"
 #include "rating/run_controls_view.h"
 #include "test_support.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "doubles/failing_file_system.h"
 #include "platform/file_io.h"
 #include "test_support.h"
 
@@ -39,8 +40,8 @@ TEST(rating_history, records_are_csv_in_utf8_with_one_byte_order_mark)
 {
     TemporaryFolder folder;
     const RatingHistory history(folder / "sub" / "history.csv");
-    ASSERT_EQ(history.record(event("红色\"长\"裙, 包邮", RatingOutcome::Sent, true)), AppendOutcome::Written);
-    ASSERT_EQ(history.record(event("=HYPERLINK(\"http://x\")", RatingOutcome::Refused)), AppendOutcome::Written);
+    ASSERT_TRUE(history.record(event("红色\"长\"裙, 包邮", RatingOutcome::Sent, true)));
+    ASSERT_TRUE(history.record(event("=HYPERLINK(\"http://x\")", RatingOutcome::Refused)));
     const auto bytes = readFileBytes(history.file());
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->rfind("\xEF\xBB\xBF", 0), 0u);
@@ -99,7 +100,7 @@ TEST(rating_history, a_file_that_cannot_be_written_is_told)
 {
     TemporaryFolder folder;
     const RatingHistory history(folder.path()); // a folder in its place
-    EXPECT_EQ(history.record(event("t", RatingOutcome::Sent)), AppendOutcome::NotWritten);
+    EXPECT_EQ(failureOf(history.record(event("t", RatingOutcome::Sent))), FileFailure::NotAFile);
 }
 
 namespace {
@@ -130,6 +131,10 @@ void expectOnlyWholeRecords(const std::filesystem::path& file)
 
 // Runs `body` in a child process that gives up after five seconds, and gives
 // what the child returned (-1 when it hung or died).
+// Why a record was not written, as a child process can exit with it; 100
+// when it was written.
+int exitCodeOf(const FileResult<>& recorded) { return recorded ? 100 : static_cast<int>(recorded.error()); }
+
 int inChild(const std::function<int()>& body)
 {
     const pid_t child = fork();
@@ -172,48 +177,60 @@ TEST(rating_history, a_write_that_fails_half_way_is_cut_back_off)
             const rlimit small{limit, limit};
             if (setrlimit(RLIMIT_FSIZE, &small) != 0)
                 return 9;
-            return static_cast<int>(RatingHistory(file).record(event("新的记录，很长" + std::string(300, 'x'),
-                                                                     RatingOutcome::Sent)));
+            return exitCodeOf(RatingHistory(file).record(event("新的记录，很长" + std::string(300, 'x'),
+                                                              RatingOutcome::Sent)));
         });
-        EXPECT_EQ(outcome, static_cast<int>(AppendOutcome::NotWritten));
+        EXPECT_EQ(outcome, static_cast<int>(FileFailure::NoSpace));
         EXPECT_EQ(readFileBytes(file).value_or("?"), c.file);
         // The next record, with room again, comes out whole after it.
-        ASSERT_EQ(RatingHistory(file).record(event("之后", RatingOutcome::Sent)), AppendOutcome::Written);
+        ASSERT_TRUE(RatingHistory(file).record(event("之后", RatingOutcome::Sent)));
         EXPECT_EQ(readFileBytes(file).value_or(""), (c.file.empty() ? kHeader : c.file) + recordOf("之后"));
     }
 }
 
-TEST(rating_history, a_full_disk_after_part_of_the_record_leaves_the_file_as_it_was)
+TEST(rating_history, every_failing_call_of_an_append_leaves_whole_records_and_says_why)
 {
-    TemporaryFolder folder;
-    const auto file = folder / "history.csv";
-    const std::string before = kHeader + recordOf("旧的记录");
-    writeFile(file, before);
-    bool firstWrite = true;
-    AppendCalls fullDisk = systemAppendCalls();
-    fullDisk.write = [&](int fd, const void* bytes, std::size_t size) -> ssize_t {
-        if (firstWrite) {
-            firstWrite = false;
-            return ::write(fd, bytes, size / 2);
+    const std::string old = kHeader + recordOf("旧的记录");
+    const std::string cut = recordOf("剪断的记录").substr(0, 30); // a crash's leftover, mended first
+    struct Case {
+        const char* what;
+        FileCall call;
+        int error;
+        std::string file;
+        std::optional<FileFailure> told; // nothing: written
+        bool recordIn; // the new record is in the file afterwards
+        bool halfWrite = false;
+    };
+    const Case cases[] = {
+        {"the file cannot be opened", FileCall::Open, EACCES, old, FileFailure::NotWritable, false},
+        {"the lock cannot be taken", FileCall::Lock, ENOLCK, old, FileFailure::Other, false},
+        {"the last line cannot be read", FileCall::Read, EIO, old, FileFailure::Unreadable, false},
+        {"a cut record cannot be removed", FileCall::Truncate, EIO, old + cut, FileFailure::Other, false},
+        {"the disk is full", FileCall::Write, ENOSPC, old, FileFailure::NoSpace, false},
+        {"the disk fills up after part of the record", FileCall::Write, ENOSPC, old, FileFailure::NoSpace,
+         false, true},
+        {"a new file fills up in its header", FileCall::Write, EFBIG, "", FileFailure::NoSpace, false, true},
+        {"the sync fails", FileCall::SyncData, EIO, old, FileFailure::NotSynced, true},
+        {"the close fails after the sync", FileCall::Close, EIO, old, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder / "history.csv";
+        writeFile(file, c.file);
+        {
+            FailingFileSystem failing(c.call, c.error);
+            if (c.halfWrite)
+                failing.writeHalfBeforeFailing();
+            EXPECT_EQ(failureOf(RatingHistory(file).record(event("新的", RatingOutcome::Sent))), c.told);
+            EXPECT_GT(failing.calls(c.call), 0) << fileCallName(c.call) << " was never called";
         }
-        errno = ENOSPC;
-        return -1;
-    };
-    EXPECT_EQ(RatingHistory(file, fullDisk).record(event("新的", RatingOutcome::Sent)), AppendOutcome::NotWritten);
-    EXPECT_EQ(readFileBytes(file).value_or("?"), before);
-}
-
-TEST(rating_history, a_record_in_the_file_whose_sync_failed_is_told_as_not_synced)
-{
-    TemporaryFolder folder;
-    const auto file = folder / "history.csv";
-    AppendCalls failingSync = systemAppendCalls();
-    failingSync.sync = [](int) {
-        errno = EIO;
-        return -1;
-    };
-    EXPECT_EQ(RatingHistory(file, failingSync).record(event("新的", RatingOutcome::Sent)), AppendOutcome::NotSynced);
-    EXPECT_EQ(readFileBytes(file).value_or(""), kHeader + recordOf("新的"));
+        const std::string before = c.file.empty() ? kHeader : c.file;
+        EXPECT_EQ(readFileBytes(file).value_or("?"), c.recordIn ? before + recordOf("新的") : c.file);
+        // The next record, with the disk well again, comes out whole.
+        ASSERT_TRUE(RatingHistory(file).record(event("之后", RatingOutcome::Sent)));
+        expectOnlyWholeRecords(file);
+    }
 }
 
 TEST(rating_history, a_last_line_without_its_line_end_is_mended_before_the_next_record)
@@ -236,6 +253,12 @@ TEST(rating_history, a_last_line_without_its_line_end_is_mended_before_the_next_
         {"a record cut in its outcome is removed", kHeader + whole + whole.substr(0, whole.size() - 4),
          kHeader + whole + next},
         {"a header cut short is written again", kHeader.substr(0, 10), kHeader + next},
+        {"a record cut inside a quoted title that holds an outcome is removed",
+         kHeader + whole + [] {
+             const std::string quoted = recordOf("好,已提交 的裙子");
+             return quoted.substr(0, quoted.find(" 的裙子"));
+         }(),
+         kHeader + whole + next},
         {"a long record cut short is removed", kHeader + whole + recordOf(std::string(200'000, 'y')).substr(0, 150'000),
          kHeader + whole + next},
     };
@@ -244,7 +267,7 @@ TEST(rating_history, a_last_line_without_its_line_end_is_mended_before_the_next_
         TemporaryFolder folder;
         const auto file = folder / "history.csv";
         writeFile(file, c.file);
-        ASSERT_EQ(RatingHistory(file).record(event("下一条", RatingOutcome::Sent)), AppendOutcome::Written);
+        ASSERT_TRUE(RatingHistory(file).record(event("下一条", RatingOutcome::Sent)));
         EXPECT_EQ(readFileBytes(file).value_or(""), c.expected);
     }
 }
@@ -265,7 +288,7 @@ TEST(rating_history, a_writer_killed_at_any_moment_leaves_only_whole_records)
         std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        ASSERT_EQ(RatingHistory(file).record(event("之后", RatingOutcome::Sent)), AppendOutcome::Written);
+        ASSERT_TRUE(RatingHistory(file).record(event("之后", RatingOutcome::Sent)));
     }
     expectOnlyWholeRecords(file);
 }
@@ -284,8 +307,8 @@ TEST(rating_history, a_name_that_is_no_regular_file_is_refused_without_waiting)
     for (const auto& [name, usable] : names)
         EXPECT_EQ(canHoldRecords(name), usable) << name;
     // A FIFO without a reader would block an open for writing for ever.
-    const int outcome = inChild([&] { return static_cast<int>(RatingHistory(fifo).record(event("t", RatingOutcome::Sent))); });
-    EXPECT_EQ(outcome, static_cast<int>(AppendOutcome::NotWritten));
+    const int outcome = inChild([&] { return exitCodeOf(RatingHistory(fifo).record(event("t", RatingOutcome::Sent))); });
+    EXPECT_EQ(outcome, static_cast<int>(FileFailure::NotAFile));
 }
 
 TEST(rating_history, control_characters_in_fields_are_replaced)
@@ -301,4 +324,29 @@ TEST(rating_history, control_characters_in_fields_are_replaced)
     EXPECT_NE(line.find("红\xEF\xBF\xBD[31m色\xEF\xBF\xBD裙\xEF\xBF\xBD\xEF\xBF\xBD=1"), std::string::npos) << line;
     EXPECT_NE(line.find("好\xEF\xBF\xBD评\xEF\xBF\xBD"), std::string::npos) << line;
     EXPECT_TRUE(isWholeHistoryLine(line));
+}
+
+TEST(rating_history, a_line_is_whole_only_as_seven_fields_with_balanced_quotes)
+{
+    const std::string quotedTitle = recordOf("红色\"长\"裙, 包邮");
+    const struct {
+        const char* what;
+        std::string line;
+        bool whole;
+    } cases[] = {
+        {"the header", kHeader.substr(3, kHeader.size() - 5), false},
+        {"the header with its mark", kHeader.substr(0, kHeader.size() - 2), true},
+        {"a record", recordOf("裙子").substr(0, recordOf("裙子").size() - 2), true},
+        {"a record with quotes and commas in its title", quotedTitle.substr(0, quotedTitle.size() - 2), true},
+        {"cut inside a quoted title", "2023-11-15 06:13:20,卖家,1001,\"好,已提交", false},
+        {"cut after a doubled quote", "2023-11-15 06:13:20,卖家,1001,\"好\"\",已提交", false},
+        {"six fields", "2023-11-15 06:13:20,卖家,1001,好,30001,已提交", false},
+        {"eight fields", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,x,已提交", false},
+        {"a quote closed before the field ends", "2023-11-15 06:13:20,卖家,1001,\"好\"x,30001,好评,已提交", false},
+        {"a quote inside a plain field", "2023-11-15 06:13:20,卖家,1001,好\"x,30001,好评,已提交", false},
+        {"no outcome at the end", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,已提", false},
+        {"a timed-out outcome", "2023-11-15 06:13:20,卖家,1001,好,30001,好评,未送达（超时）", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWholeHistoryLine(c.line), c.whole) << c.what << ": " << c.line;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/failing_file_system.h"
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "rating/rating_texts.h"
@@ -26,6 +27,9 @@ TEST(RatingTextLines, each_line_is_a_text_and_lines_beyond_the_box_are_refused_b
         {"GBK holds it", twoByteLongest, {G(twoByteLongest)}, {}},
         {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有GBK不能表示的字符")}},
         {"nothing", "", {}, {}},
+        {"a byte-order mark is no character of the first line", "\xEF\xBB\xBF很好\r\n谢谢", {G("很好"), G("谢谢")}, {}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {}, {}},
+        {"a mark inside the text is still refused", "很好\n\xEF\xBB\xBF谢谢", {G("很好")}, {G("第2行有GBK不能表示的字符")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +55,52 @@ TEST(RatingTextStore, the_list_round_trips_through_its_own_section_and_leaves_th
     EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("宝贝很好"));
     ASSERT_TRUE(writeRatingTexts(store, {}));
     EXPECT_TRUE(readRatingTexts(store).empty());
+}
+
+TEST(RatingTextStore, a_save_that_fails_at_any_call_leaves_the_old_list_whole)
+{
+    const std::vector<Text> old = {G("旧的一"), G("旧的二"), G("旧的三")};
+    const std::vector<std::vector<Text>> saves = {
+        {G("新的一"), G("新的二"), G("新的三")},
+        {G("新的一"), G("新的二"), G("新的三"), G("新的四")},
+        {G("只有一条")},
+    };
+    for (const auto& saved : saves) {
+        for (const FileCall call : {FileCall::Open, FileCall::Write, FileCall::Sync, FileCall::Close, FileCall::Rename}) {
+            for (const int from : {1, 2, 3}) {
+                SCOPED_TRACE(::testing::Message() << saved.size() << " texts, " << fileCallName(call) << " failing from call "
+                                                  << from);
+                TemporaryFolder folder;
+                const ProfileStore store(folder / "sys.ini");
+                ASSERT_TRUE(store.write(G("设置"), G("评价内容"), G("宝贝很好")));
+                ASSERT_TRUE(writeRatingTexts(store, old));
+                const auto before = readFileBytes(store.path());
+                bool written = false;
+                {
+                    FailingFileSystem failing(call, EIO, from);
+                    written = writeRatingTexts(store, saved).has_value();
+                }
+                EXPECT_EQ(readRatingTexts(store), written ? saved : old);
+                if (!written) {
+                    EXPECT_EQ(readFileBytes(store.path()), before);
+                }
+                EXPECT_EQ(store.read(G("设置"), G("评价内容")), G("宝贝很好"));
+            }
+        }
+    }
+}
+
+TEST(RatingTextStore, a_save_replaces_the_settings_file_once)
+{
+    TemporaryFolder folder;
+    const ProfileStore store(folder / "sys.ini");
+    ASSERT_TRUE(writeRatingTexts(store, {G("一"), G("二"), G("三")}));
+    for (const std::vector<Text>& saved : {std::vector<Text>{G("1"), G("2"), G("3"), G("4"), G("5")}, std::vector<Text>{}}) {
+        FailingFileSystem counting;
+        ASSERT_TRUE(writeRatingTexts(store, saved));
+        EXPECT_EQ(counting.calls(FileCall::Rename), 1);
+        EXPECT_EQ(readRatingTexts(store), saved);
+    }
 }
 
 TEST(RatingTextTurns, each_rating_takes_the_next_text_and_no_list_means_the_one_text)

@@ -44,7 +44,7 @@ TEST(SkipListStore, the_list_round_trips_through_its_own_section_and_leaves_the_
     EXPECT_EQ(readSkipList(store), std::vector<Text>{"30"});
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
     EXPECT_EQ(store.read(G("评价内容库"), "1"), G("很好"));
-    const std::optional<Text> bytes = readFileBytes(file);
+    const auto bytes = readFileBytes(file);
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find(G("[不评价名单]\r\n1=30")), Text::npos) << *bytes;
 }

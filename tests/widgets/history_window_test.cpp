@@ -224,7 +224,7 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(scheduledTime(folder / "units"), "04:30");
-    const std::optional<Text> service = readFileBytes(folder / "units" / "bulkrate.service");
+    const auto service = readFileBytes(folder / "units" / "bulkrate.service");
     ASSERT_TRUE(service);
     EXPECT_NE(service->find("\"--buyer\""), std::string::npos); // the window's role when it was set
 
