@@ -40,25 +40,23 @@ int millisecondsLeft(const HeadlessOptions& options, int longest)
 }
 
 // The hidden browsers of a run, 网页浏览框2 for the list and 3..12 for the
-// ratings, in a holder of their own: the engine loads pages for views that
-// belong to a widget that is up, as the window's are.
+// ratings: pages without views, as the window's hidden ones are.
 class RunBrowserSet {
 public:
     RunBrowserSet()
     {
         for (int number = 2; number <= 12; ++number) {
-            auto* browser = new BrowserControl(&holder_, false);
-            browser->leavePagesUnlaidOut(); // only read, never shown
+            auto* browser = BrowserControl::withoutView(
+                &holder_, number == 2 ? BrowserControl::PageLife::Kept : BrowserControl::PageLife::ReleasedWhenAnswered);
             browser->setObjectName(QString::fromUtf8("网页浏览框") + QString::number(number));
             browsers_[gbk("网页浏览框") + integerToText(number)] = browser;
         }
-        holder_.setAttribute(Qt::WA_DontShowOnScreen);
-        holder_.show();
     }
     BrowserControl& list() { return named(gbk("网页浏览框2")); }
     BrowserControl& named(const Text& name) { return *browsers_.at(name); }
 
 private:
+    // Owns the browsers; never shown.
     QWidget holder_;
     std::map<Text, BrowserControl*> browsers_;
 };

@@ -48,11 +48,14 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
     return place(new QPushButton(QString::fromUtf8(caption), parent), name, l, t, w, h);
 }
 
+// Only read, never shown: without a view, and without a page until one is
+// needed. The list browser keeps its page for the next list; a rating
+// browser's answer is known from its load alone, so its page goes then.
 BrowserControl* hiddenBrowser(QWidget* window, int number, int l, int t, int w, int h)
 {
     const std::string name = "网页浏览框" + std::to_string(number);
-    auto* browser = new BrowserControl(window, false);
-    browser->leavePagesUnlaidOut(); // only read, never shown
+    auto* browser = BrowserControl::withoutView(window, number == 2 ? BrowserControl::PageLife::Kept
+                                                                    : BrowserControl::PageLife::ReleasedWhenAnswered);
     return place(browser, name.c_str(), l, t, w, h);
 }
 

@@ -1,8 +1,9 @@
-// Prints the median time of one late-bound property read (against a bare
-// runJavaScript round trip on the same page) and of reading a 1 MB list
-// page's HTML through the bridge, in the real engine offscreen, with what
-// that read is made of; then the list readers on that HTML, as a
-// ratio to one memmem pass over it measured in the same run.
+// Prints, over five runs, the median time of one late-bound property read
+// against a bare runJavaScript round trip on the same page, and of reading a
+// 1 MB list page's HTML through the bridge against the engine's own markup
+// taken out whole, each run's ratios and their median; then what that read
+// is made of, in the real engine offscreen, and the list readers on that
+// HTML, as a ratio to one memmem pass over it measured in the same run.
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -107,40 +108,68 @@ int main(int argc, char** argv)
     web.attach(std::nullopt, browser.nativeWindow());
     const AutoObject document = web.document();
 
-    // Taken in turns, so that both see the same load of the machine.
-    std::vector<double> reads, bares;
-    for (int i = 0; i < 200; ++i) {
-        reads.push_back(medianMilliseconds(1, [&] { (void)document.readText("title"); }));
-        bares.push_back(
-            medianMilliseconds(1, [&] { (void)evaluateScript(*browser.page(), QStringLiteral("document.title")); }));
-    }
-    std::sort(reads.begin(), reads.end());
-    std::sort(bares.begin(), bares.end());
-    const double read = reads[reads.size() / 2];
-    const double bare = bares[bares.size() / 2];
+    // Five runs, each a read against its reference taken in turns, so that
+    // both see the same load of the machine; each run's ratio is printed,
+    // then the median ratio of the five.
+    constexpr int kRuns = 5;
+    std::vector<double> readRatios, htmlRatios;
     Text html;
-    // A pass reads its list page once, seconds after the last read: each
-    // read here comes after the page has been left alone for half a second.
-    // Reads back to back also pay for the garbage of the ones before.
-    std::vector<double> atRest;
-    for (int i = 0; i < 15; ++i) {
-        pumpEvents(500);
-        atRest.push_back(medianMilliseconds(1, [&] { html = web.pageText("outerHTML"); }));
+    QWebEnginePage& engine = *browser.page();
+    QVariant whole;
+    double read = 0, bare = 0, outer = 0, crossedWhole = 0;
+    for (int run = 1; run <= kRuns; ++run) {
+        std::vector<double> reads, bares;
+        for (int i = 0; i < 200; ++i) {
+            reads.push_back(medianMilliseconds(1, [&] { (void)document.readText("title"); }));
+            bares.push_back(
+                medianMilliseconds(1, [&] { (void)evaluateScript(engine, QStringLiteral("document.title")); }));
+        }
+        std::sort(reads.begin(), reads.end());
+        std::sort(bares.begin(), bares.end());
+        read = reads[reads.size() / 2];
+        bare = bares[bares.size() / 2];
+        // A pass reads its list page once, seconds after the last read: each
+        // read here, and each whole markup taken out beside it, comes after
+        // the page has been left alone for half a second.
+        std::vector<double> htmlReads, wholes;
+        for (int i = 0; i < 7; ++i) {
+            pumpEvents(500);
+            htmlReads.push_back(medianMilliseconds(1, [&] { html = web.pageText("outerHTML"); }));
+            pumpEvents(500);
+            wholes.push_back(
+                medianMilliseconds(1, [&] { whole = evaluateScript(engine, "document.documentElement.outerHTML"); }));
+        }
+        std::sort(htmlReads.begin(), htmlReads.end());
+        std::sort(wholes.begin(), wholes.end());
+        outer = htmlReads[htmlReads.size() / 2];
+        crossedWhole = wholes[wholes.size() / 2];
+        readRatios.push_back(read / bare);
+        htmlRatios.push_back(outer / crossedWhole);
+        std::printf("run %d: one late-bound read %.3f ms / bare runJavaScript %.3f ms = %.2f;"
+                    " pageText(\"outerHTML\") %.1f ms / the engine's own markup crossed whole %.1f ms = %.2f\n",
+                    run, read, bare, read / bare, outer, crossedWhole, outer / crossedWhole);
+        std::fflush(stdout);
     }
-    std::sort(atRest.begin(), atRest.end());
-    const double outer = atRest[atRest.size() / 2];
     const double backToBack = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
+    // The bridge answers a read with one string ("s" and the text); beside
+    // it, the same answer as an object of two members, taken in turns.
+    std::vector<double> asString, asObject;
+    for (int i = 0; i < 400; ++i) {
+        asString.push_back(medianMilliseconds(1, [&] { (void)evaluateProgramScript(engine, "'s' + document.title"); }));
+        asObject.push_back(
+            medianMilliseconds(1, [&] { (void)evaluateProgramScript(engine, "({t: 's', v: document.title})"); }));
+    }
+    auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
 
     // What the read is made of: the engine's own markup in the page; the
     // page's first answer (the first part of the markup with what the
     // writer needs beside it); the program's legacy-style writer on the
     // whole markup, into GBK. Beside them, the engine's own markup taken
     // out in one answer, the least any read that crosses it whole costs.
-    QWebEnginePage& engine = *browser.page();
     const double markup = medianInPage(engine, 15, "document.documentElement.outerHTML");
-    QVariant whole;
-    const double crossedWhole =
-        medianMilliseconds(15, [&] { whole = evaluateScript(engine, "document.documentElement.outerHTML"); });
     const QString answerScript =
         QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
@@ -165,16 +194,20 @@ int main(int argc, char** argv)
     };
 
     std::printf("list page served:              %zu bytes (GBK)\n", static_cast<std::size_t>(page.size()));
-    std::printf("one late-bound read:           median %.3f ms\n", read);
-    std::printf("bare runJavaScript:            median %.3f ms (same page, taken in turns)\n", bare);
-    std::printf("read / bare round trip:        %.2f\n", read / bare);
-    std::printf("pageText(\"outerHTML\"):         median %.1f ms for %zu bytes (max %.1f ms), page at rest\n", outer,
-                html.size(), atRest.back());
+    std::printf("read / bare round trip:        median of %d runs %.2f (%.2f to %.2f)\n", kRuns, medianOf(readRatios),
+                *std::min_element(readRatios.begin(), readRatios.end()),
+                *std::max_element(readRatios.begin(), readRatios.end()));
+    std::printf("pageText(\"outerHTML\") / the engine's own markup crossed whole: median of %d runs %.2f (%.2f to %.2f)\n",
+                kRuns, medianOf(htmlRatios), *std::min_element(htmlRatios.begin(), htmlRatios.end()),
+                *std::max_element(htmlRatios.begin(), htmlRatios.end()));
+    std::printf("an answer as one string:       median %.3f ms; as an object of two members %.3f ms (%.2f)\n",
+                medianOf(asString), medianOf(asObject), medianOf(asString) / medianOf(asObject));
+    std::printf("pageText(\"outerHTML\"), last run: median %.1f ms for %zu bytes, page at rest\n", outer, html.size());
     std::printf("  the same, reads back to back: median %.1f ms\n", backToBack);
     std::printf("  the engine's own markup:     median %.1f ms in the page\n", markup);
     std::printf("  the page's first answer:     median %.1f ms (bare runJavaScript)\n", firstAnswer);
     std::printf("  the legacy-style writer:     median %.1f ms (whole page, into GBK)\n", writing);
-    std::printf("  for comparison, the engine's own markup crossed whole: median %.1f ms (bare runJavaScript)\n",
+    std::printf("  the engine's own markup crossed whole, last run: median %.1f ms (bare runJavaScript)\n",
                 crossedWhole);
     std::printf("one memmem pass over it:       median %.3f ms (%zu row markers)\n", median(scan), found);
     std::printf("parsePendingDeals on it:       median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(pending),

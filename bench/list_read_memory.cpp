@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 #include <string>
 #include <unistd.h>
@@ -92,10 +93,11 @@ int main(int argc, char** argv)
     // Hidden and without layout, as the run's list browser; "laid-out"
     // as a shown browser's page is.
     const bool laidOut = argc > 2 && std::string(argv[2]) == "laid-out";
-    BrowserControl browser(nullptr, false);
+    std::unique_ptr<BrowserControl> browser(laidOut ? new BrowserControl(nullptr, false)
+                                                    : BrowserControl::withoutView(nullptr, BrowserControl::PageLife::Kept));
     if (!laidOut)
-        browser.leavePagesUnlaidOut();
-    if (!loadAndWait(*browser.page(), server.url("/list"), 300000)) {
+        browser->navigate("about:blank"); // a page without a view is made by a navigation
+    if (!loadAndWait(*browser->page(), server.url("/list"), 300000)) {
         std::fprintf(stderr, "the page did not load\n");
         return 1;
     }
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
     const long loadedNow = renderersKb("VmRSS");
 
     WebPage list;
-    list.attach(std::nullopt, browser.nativeWindow());
+    list.attach(std::nullopt, browser->nativeWindow());
     const std::optional<Text> html = list.readPageText("outerHTML");
     const std::size_t rows = html ? parsePendingDeals(*html, demoSiteConfig()).size() : 0;
     pumpEvents(1000);

@@ -23,17 +23,21 @@
     return id;
   }
 
+  // An answer crosses as one string whose first character tells its kind:
+  // 's' and the text, 'n' and the number as JavaScript writes it, 'b1' or
+  // 'b0', 'o' and the handle ("o12:token"), 'e' for nothing. One string
+  // costs the engine less to hand over than an object of two members.
   function encode(value) {
     switch (typeof value) {
-      case 'string': return { t: 's', v: value };
-      case 'number': return { t: 'n', v: value };
-      case 'bigint': return { t: 'n', v: Number(value) };
-      case 'boolean': return { t: 'b', v: value };
+      case 'string': return 's' + value;
+      case 'number': return 'n' + value;
+      case 'bigint': return 'n' + Number(value);
+      case 'boolean': return value ? 'b1' : 'b0';
       case 'object':
       case 'function':
-        if (value === null) return { t: 'e' };
-        return { t: 'o', id: keep(value), k: token };
-      default: return { t: 'e' };
+        if (value === null) return 'e';
+        return 'o' + keep(value) + ':' + token;
+      default: return 'e';
     }
   }
 
@@ -135,7 +139,7 @@
   // holding "</script>" ends.
   function markup(node, part, rawNames) {
     const element = isNodeOf(node, 9) ? documentElementOf(node) : node;
-    if (!isNodeOf(element, 1)) return { t: 's', v: '' };
+    if (!isNodeOf(element, 1)) return 's';
     const outer = part === 'outer';
     const space = NAMESPACE_KINDS.get(namespaceOf(element)) || 'other';
     const ancestors = [];
@@ -201,29 +205,29 @@
     root() { return encode(document); },
     get(handle, name, args) {
       const object = target(handle);
-      if (object === undefined || object === null) return { t: 'e' };
+      if (object === undefined || object === null) return 'e';
       try {
         const key = resolve(object, name);
-        if (key === undefined) return { t: 'e' };
+        if (key === undefined) return 'e';
         const value = object[key];
         const decoded = args.map(decode);
         if (typeof value === 'function' && decoded.length > 0) return encode(invoke(object, value, key, decoded));
         if (decoded.length > 0 && value && typeof value.item === 'function') return encode(value.item(...decoded));
         return encode(value);
       } catch (e) {
-        return { t: 'e' };
+        return 'e';
       }
     },
     // An HTML read: the markup to write (see markup), else as get.
     html(handle, name, rawNames) {
       const object = target(handle);
-      if (object === undefined || object === null) return { t: 'e' };
+      if (object === undefined || object === null) return 'e';
       try {
         const key = resolve(object, name);
         const source = key === undefined ? undefined : htmlSource(object, key);
         if (source !== undefined) return markup(source.node, source.part, rawNames);
       } catch (e) {
-        return { t: 'e' };
+        return 'e';
       }
       return api.get(handle, name, []);
     },
@@ -241,14 +245,14 @@
     },
     call(handle, name, args) {
       const object = target(handle);
-      if (object === undefined || object === null) return { t: 'x' };
+      if (object === undefined || object === null) return 'x';
       try {
         const key = resolve(object, name);
         const fn = key === undefined ? undefined : object[key];
-        if (typeof fn !== 'function') return { t: 'x' };
+        if (typeof fn !== 'function') return 'x';
         return encode(invoke(object, fn, key, args.map(decode)));
       } catch (e) {
-        return { t: 'x' };
+        return 'x';
       }
     },
     release(handle) {

@@ -1,6 +1,7 @@
 #include "browser_control.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform_qt/browser_environment.h"
@@ -71,7 +72,8 @@ DocumentView::DocumentView(bool showsDialogs, QWidget* parent)
 }
 
 BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
-    : QWidget(parent), view_(new DocumentView(showsDialogs, this))
+    : QWidget(parent), view_(new DocumentView(showsDialogs, this)), page_(view_->automationPage()),
+      documentWindow_(view_)
 {
     // The control's window is the platform's handle of this widget (see
     // windowHandleOf), not a toolkit-native child window: a native child
@@ -80,24 +82,67 @@ BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    connect(view_, &QWebEngineView::loadFinished, this, &BrowserControl::loadFinished);
-    connect(view_->page(), &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
+    followPage();
+}
+
+BrowserControl::BrowserControl(QWidget* parent, PageLife life)
+    : QWidget(parent), documentWindow_(new QWidget(this)), pageLife_(life), pagesUnlaidOut_(true)
+{
+    setWindowClassName(documentWindow_, QByteArray(kBrowserDocumentWindowClass.data(),
+                                                   static_cast<qsizetype>(kBrowserDocumentWindowClass.size())));
+    setWindowDocument(documentWindow_, [this] { return page_ ? page_->automation()->document() : AutoObject{}; });
+}
+
+BrowserControl* BrowserControl::withoutView(QWidget* parent, PageLife life) { return new BrowserControl(parent, life); }
+
+void BrowserControl::followPage()
+{
+    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserControl::loadFinished);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
     // A renderer that dies while a page loads ends that load: it failed.
-    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (status_.state == LoadStatus::State::Loading)
             status_ = {LoadStatus::State::Failed, utf8ToGbk("页面进程意外退出")};
         started_ = awaitingStart_ = false;
     });
 }
 
-void BrowserControl::leavePagesUnlaidOut() { WebEngineAutomation::installNoLayoutStyle(page()); }
+void BrowserControl::makePage()
+{
+    page_ = new AutomationPage(sharedBrowserProfile(), false, this);
+    if (pagesUnlaidOut_)
+        WebEngineAutomation::installNoLayoutStyle(page_);
+    followPage();
+}
+
+void BrowserControl::releasePage()
+{
+    if (!page_)
+        return;
+    // Not deleted at once: the page may be telling of its load right now;
+    // nothing it tells from now on is of this control's navigation.
+    page_->disconnect(this);
+    page_->deleteLater();
+    page_ = nullptr;
+}
+
+void BrowserControl::leavePagesUnlaidOut()
+{
+    pagesUnlaidOut_ = true;
+    if (page_)
+        WebEngineAutomation::installNoLayoutStyle(page_);
+}
 
 void BrowserControl::navigate(const Text& address)
 {
+    if (pageLife_ == PageLife::ReleasedWhenAnswered)
+        releasePage(); // a load still going is abandoned with its page
+    if (!page_)
+        makePage();
     status_ = {LoadStatus::State::Loading, {}};
     awaitingStart_ = true;
     started_ = false;
-    view_->load(addressUrl(address));
+    page_->load(addressUrl(address));
 }
 
 void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
@@ -124,6 +169,13 @@ void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
         status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
         break;
     }
+    // Let go once the page has told all of its load (loadFinished comes
+    // after this), unless a new navigation took its place meanwhile.
+    if (pageLife_ == PageLife::ReleasedWhenAnswered)
+        QTimer::singleShot(0, this, [this, answered = page_] {
+            if (answered == page_)
+                releasePage();
+        });
 }
 
 Text loadFailureReason(bool httpStatus, int code, const Text& engineWords)
@@ -145,9 +197,12 @@ void BrowserControl::stop(const Text& problem)
     status_ = {LoadStatus::State::Failed, problem};
     awaitingStart_ = false;
     started_ = false;
-    view_->stop();
+    if (pageLife_ == PageLife::ReleasedWhenAnswered)
+        releasePage(); // the request goes with its page
+    else if (page_)
+        page_->triggerAction(QWebEnginePage::Stop);
 }
 
-AutoObject BrowserControl::document() const { return view_->automationPage()->automation()->document(); }
+AutoObject BrowserControl::document() const { return page_ ? page_->automation()->document() : AutoObject{}; }
 
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

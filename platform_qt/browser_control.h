@@ -7,7 +7,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
+#include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform_qt/widget_window_tree.h"
@@ -50,8 +52,22 @@ private:
 class BrowserControl final : public QWidget, public Browser {
     Q_OBJECT
 public:
-    // Hidden controls keep page dialogs to themselves.
+    // A browser that shows its pages in a view. Hidden controls keep page
+    // dialogs to themselves.
     explicit BrowserControl(QWidget* parent = nullptr, bool showsDialogs = true);
+
+    // What becomes of the page of a browser the program only reads.
+    enum class PageLife {
+        Kept,                // made by the first navigation, kept from then on
+        ReleasedWhenAnswered // made by each navigation, let go once its load has ended
+    };
+    // A browser the program only reads: no view, its page made when a
+    // navigation needs one and never laid out (see leavePagesUnlaidOut),
+    // page dialogs kept to itself. Its window still reports the browser
+    // document window class and gives the page's document, while it has one.
+    // A page with a view costs the program and the renderer a megabyte or
+    // two more than one without; a page let go costs nothing.
+    static BrowserControl* withoutView(QWidget* parent, PageLife life);
 
     // Starts loading and returns at once. Bytes outside printable ASCII are
     // sent percent-encoded as they are, so GBK reaches the site unchanged.
@@ -67,16 +83,29 @@ public:
     // the renderer past 600 MB); reading the markup needs no layout.
     void leavePagesUnlaidOut();
 
+    // The view, or nullptr for a browser without one.
     DocumentView* view() const { return view_; }
-    QWebEnginePage* page() const { return view_->page(); }
+    // The page, or nullptr while a browser without a view has none.
+    QWebEnginePage* page() const { return page_; }
+    // The window that shows the document: the view, or a bare widget of
+    // the same class for a browser without one.
+    QWidget* documentWindow() const { return documentWindow_; }
 
 signals:
     void loadFinished(bool ok);
 
 private:
+    BrowserControl(QWidget* parent, PageLife life);
+    void followPage();
+    void makePage();
+    void releasePage();
     void followLoading(const QWebEngineLoadingInfo& info);
 
-    DocumentView* view_;
+    DocumentView* view_ = nullptr;
+    QPointer<AutomationPage> page_;
+    QWidget* documentWindow_ = nullptr;
+    std::optional<PageLife> pageLife_; // browsers without a view
+    bool pagesUnlaidOut_ = false;
     LoadStatus status_;
     // The engine says nothing more of a navigation that a later one
     // replaced, so the first load that starts after navigate() is its own.

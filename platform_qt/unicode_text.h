@@ -6,4 +6,4 @@
 #include "text/text.h"
 
 QString toQString(std::string_view gbkText);
-Text fromQString(const QString& string);
+Text fromQString(QStringView string);

@@ -12,6 +12,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <limits>
+#include <optional>
 
 #include "platform/wait_scope.h"
 #include "platform_qt/legacy_html_reply.h"
@@ -157,15 +159,51 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
     return state->replies;
 }
 
+namespace {
+
+// The number and token of the handle an answer "o12:token" brings (see
+// automation_bridge.js). Not an AutoHandle: one of those releases its
+// object when it goes.
+struct HandleAnswer {
+    std::int64_t id = 0;
+    std::string token;
+};
+
+std::optional<HandleAnswer> handleOf(QStringView answer)
+{
+    const qsizetype colon = answer.indexOf(u':');
+    if (!answer.startsWith(u'o') || colon < 0)
+        return std::nullopt;
+    bool isNumber = false;
+    const qlonglong id = answer.mid(1, colon - 1).toLongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return HandleAnswer{id, answer.mid(colon + 1).toString().toStdString()};
+}
+
+double numberOf(QStringView written)
+{
+    if (written == u"NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (written == u"Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (written == u"-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return written.toDouble();
+}
+
+} // namespace
+
 void WebEngineAutomation::releaseUnclaimed(const QVariant& reply)
 {
-    const QVariantMap map = reply.toMap();
-    if (map.value(QStringLiteral("t")).toString() != QLatin1String("o"))
+    if (reply.typeId() != QMetaType::QString)
         return;
-    AutoHandle handle;
-    handle.id = map.value(QStringLiteral("id")).toLongLong();
-    handle.token = map.value(QStringLiteral("k")).toString().toStdString();
-    release(handle);
+    if (const std::optional<HandleAnswer> answer = handleOf(reply.toString())) {
+        AutoHandle handle; // without a peer: it releases nothing when it goes
+        handle.id = answer->id;
+        handle.token = answer->token;
+        release(handle);
+    }
 }
 
 QVariant WebEngineAutomation::handleJson(const AutoHandle& object) const
@@ -205,31 +243,42 @@ QVariantList WebEngineAutomation::argumentsJson(const std::vector<AutoVariant>& 
 QString WebEngineAutomation::operation(const char* op, const QVariantList& arguments) const
 {
     const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
-    return QStringLiteral("(function(a){var b=window.__bulkrateAutomation;return b?b.%1.apply(null,a):{t:'m'};})(%2)")
+    return QStringLiteral("(function(a){var b=window.__bulkrateAutomation;return b?b.%1.apply(null,a):'m';})(%2)")
         .arg(QString::fromLatin1(op), QString::fromUtf8(json));
 }
 
 AutomationPeer::Result WebEngineAutomation::decode(const QVariant& reply)
 {
-    const QVariantMap map = reply.toMap();
-    const QString kind = map.value(QStringLiteral("t")).toString();
     Result result;
-    if (kind == QLatin1String("s"))
-        result.value = AutoVariant(fromQString(map.value(QStringLiteral("v")).toString()));
-    else if (kind == QLatin1String("n"))
-        result.value = AutoVariant(map.value(QStringLiteral("v")).toDouble());
-    else if (kind == QLatin1String("b"))
-        result.value = AutoVariant(map.value(QStringLiteral("v")).toBool());
-    else if (kind == QLatin1String("h"))
-        result.value = AutoVariant(writtenLegacyHtml(reply));
-    else if (kind == QLatin1String("o")) {
-        auto handle = std::make_shared<AutoHandle>();
-        handle->peer = weak_from_this();
-        handle->id = map.value(QStringLiteral("id")).toLongLong();
-        handle->token = map.value(QStringLiteral("k")).toString().toStdString();
-        result.value = AutoVariant(AutoObject(std::move(handle)));
-    } else if (kind != QLatin1String("e"))
-        result.refused = true;
+    if (reply.typeId() != QMetaType::QString) {
+        // Only an HTML read answers with an object.
+        const QString kind = reply.toMap().value(QStringLiteral("t")).toString();
+        if (kind == QLatin1String("h") || kind == QLatin1String("s"))
+            result.value = AutoVariant(writtenLegacyHtml(reply));
+        else
+            result.refused = true;
+        return result;
+    }
+    const QString answer = reply.toString();
+    const QStringView rest = QStringView(answer).mid(1);
+    switch (answer.isEmpty() ? u'\0' : answer.front().unicode()) {
+    case u's': result.value = AutoVariant(fromQString(rest)); break;
+    case u'n': result.value = AutoVariant(numberOf(rest)); break;
+    case u'b': result.value = AutoVariant(rest == u"1"); break;
+    case u'o':
+        if (std::optional<HandleAnswer> handleAnswer = handleOf(answer)) {
+            auto handle = std::make_shared<AutoHandle>();
+            handle->id = handleAnswer->id;
+            handle->token = std::move(handleAnswer->token);
+            handle->peer = weak_from_this();
+            result.value = AutoVariant(AutoObject(std::move(handle)));
+        } else {
+            result.refused = true;
+        }
+        break;
+    case u'e': break;
+    default: result.refused = true; break;
+    }
     return result;
 }
 
@@ -238,7 +287,7 @@ AutoObject WebEngineAutomation::document()
     // Reached through the page, which the wait may see deleted.
     const std::shared_ptr<WebEngineAutomation> keepAlive = shared_from_this();
     Reply reply = run(operation("root", {}));
-    if (reply.answered && reply.value.toMap().value(QStringLiteral("t")).toString() == QLatin1String("m")) {
+    if (reply.answered && reply.value.typeId() == QMetaType::QString && reply.value.toString() == QLatin1String("m")) {
         // A document made before the scripts were installed: give it the
         // bridge now.
         run(legacyMembersSource() + QLatin1Char('\n') + bridgeSource() +
@@ -290,6 +339,8 @@ AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, s
     const Reply reply = run(operation("html", {handleJson(object), toQString(name), rawTextNames()}), timeoutMs);
     if (!reply.answered)
         return {true, {}};
+    if (reply.value.typeId() == QMetaType::QString)
+        return decode(reply.value);
     QVariantMap answer = reply.value.toMap();
     if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") ||
         answer.value(QStringLiteral("p")).toDouble() == 1)

@@ -59,8 +59,9 @@ TEST_F(WindowFixture, opens_as_designed)
         ASSERT_NE(browser, nullptr) << number;
         EXPECT_GE(browser->x(), window->width()) << number;
         EXPECT_NE(browser->nativeWindow(), 0u);
-        // Their pages are only read: they are not laid out.
-        EXPECT_FALSE(browser->page()->scripts().find("bulkrate-no-layout").isEmpty()) << number;
+        // Only read, never shown: no view, and no page before a run needs one.
+        EXPECT_EQ(browser->view(), nullptr) << number;
+        EXPECT_EQ(browser->page(), nullptr) << number;
     }
     EXPECT_TRUE(window->browser(1)->page()->scripts().find("bulkrate-no-layout").isEmpty());
     EXPECT_GE(window->controls().listDealsButton->x(), window->width());
@@ -227,6 +228,10 @@ TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
     }
     EXPECT_NE(findText(*readFileBytes(folder / "infomation.txt"), "<DIV class=sideT>"), -1)
         << "the dump is the page as the browser writes it out";
+    // Every rating browser let its page go once answered; the list browser keeps the last list.
+    for (int number = 3; number <= 12; ++number)
+        EXPECT_EQ(window->browser(number)->page(), nullptr) << number;
+    EXPECT_NE(window->browser(2)->page(), nullptr);
 }
 
 TEST_F(WindowFixture, an_expired_session_stops_without_claiming_completion)

@@ -1,0 +1,111 @@
+// Browsers the program only reads, in the real engine: they hold no view,
+// and no page until a navigation needs one; a rating browser lets its page
+// go once its load has ended, keeping the outcome; the window tree still
+// finds their document windows and the documents they hold.
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+#include "page/web_page.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/widget_window_tree.h"
+#include "test_support.h"
+
+namespace {
+
+using Life = BrowserControl::PageLife;
+
+class HiddenBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.serve("/list", "<html><head><title>List</title></head><body><p id=row>row one</p></body></html>");
+        window.resize(300, 200);
+        window.show();
+    }
+
+    // Navigates and waits, at most 10 s, for the end of the load.
+    LoadStatus load(BrowserControl& browser, const QString& path)
+    {
+        QEventLoop loop;
+        const auto connection = QObject::connect(&browser, &BrowserControl::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        browser.navigate(server.url(path).toString().toStdString());
+        loop.exec();
+        QObject::disconnect(connection);
+        pumpEvents(50); // whatever the control does once the load has been told
+        return browser.loadStatus();
+    }
+
+    LoopbackServer server;
+    QWidget window;
+};
+
+TEST_F(HiddenBrowserTest, holds_no_view_and_no_page_until_it_navigates)
+{
+    for (const Life life : {Life::Kept, Life::ReleasedWhenAnswered}) {
+        BrowserControl* browser = BrowserControl::withoutView(&window, life);
+        EXPECT_EQ(browser->view(), nullptr);
+        EXPECT_EQ(browser->page(), nullptr);
+        EXPECT_EQ(browser->loadStatus().state, LoadStatus::State::None);
+        // Its document window is there, of the document class, and gives no document yet.
+        WebPage page;
+        EXPECT_EQ(page.findBrowserWindow(browser->nativeWindow()), windowHandleOf(browser->documentWindow()));
+        EXPECT_FALSE(page.attach(std::nullopt, browser->nativeWindow()));
+    }
+}
+
+TEST_F(HiddenBrowserTest, the_list_browser_keeps_its_page_which_is_read_and_not_laid_out)
+{
+    BrowserControl* browser = BrowserControl::withoutView(&window, Life::Kept);
+    ASSERT_EQ(load(*browser, "/list").state, LoadStatus::State::Loaded);
+    ASSERT_NE(browser->page(), nullptr);
+    WebPage page;
+    ASSERT_TRUE(page.attach(std::nullopt, browser->nativeWindow()));
+    EXPECT_EQ(page.innerText(page.findElement("row", FindBy::Id)), "row one");
+    EXPECT_NE(page.pageText("outerHTML").find("<P id=row>row one</P>"), Text::npos);
+    // The root is not displayed: nothing of the page is laid out.
+    EXPECT_EQ(evaluateScript(*browser->page(), "getComputedStyle(document.documentElement).display").toString(), "none");
+    QWebEnginePage* first = browser->page();
+    ASSERT_EQ(load(*browser, "/list").state, LoadStatus::State::Loaded);
+    EXPECT_EQ(browser->page(), first);
+}
+
+TEST_F(HiddenBrowserTest, a_rating_browser_lets_its_page_go_once_answered_and_keeps_the_outcome)
+{
+    BrowserControl* browser = BrowserControl::withoutView(&window, Life::ReleasedWhenAnswered);
+    EXPECT_EQ(load(*browser, "/list"), (LoadStatus{LoadStatus::State::Loaded, {}}));
+    EXPECT_EQ(browser->page(), nullptr);
+    WebPage page;
+    EXPECT_EQ(page.findBrowserWindow(browser->nativeWindow()), windowHandleOf(browser->documentWindow()));
+    EXPECT_FALSE(page.attach(std::nullopt, browser->nativeWindow()));
+    // A refused request is told as any failed load, and the next one gets a page of its own.
+    EXPECT_EQ(load(*browser, "/missing"), (LoadStatus{LoadStatus::State::Failed, "HTTP 404"}));
+    EXPECT_EQ(browser->page(), nullptr);
+    EXPECT_EQ(load(*browser, "/list").state, LoadStatus::State::Loaded);
+}
+
+TEST_F(HiddenBrowserTest, a_navigation_that_replaces_a_loading_one_is_the_one_told)
+{
+    BrowserControl* browser = BrowserControl::withoutView(&window, Life::ReleasedWhenAnswered);
+    browser->navigate(server.url("/missing").toString().toStdString());
+    EXPECT_EQ(load(*browser, "/list"), (LoadStatus{LoadStatus::State::Loaded, {}}));
+    pumpEvents(300); // the first page's load, had it gone on, would have ended by now
+    EXPECT_EQ(browser->loadStatus(), (LoadStatus{LoadStatus::State::Loaded, {}}));
+}
+
+TEST_F(HiddenBrowserTest, a_stopped_rating_request_goes_with_its_page)
+{
+    BrowserControl* browser = BrowserControl::withoutView(&window, Life::ReleasedWhenAnswered);
+    browser->navigate(server.url("/list").toString().toStdString());
+    browser->stop(G("超时"));
+    EXPECT_EQ(browser->loadStatus(), (LoadStatus{LoadStatus::State::Failed, G("超时")}));
+    pumpEvents(300);
+    EXPECT_EQ(browser->page(), nullptr);
+    EXPECT_EQ(browser->loadStatus(), (LoadStatus{LoadStatus::State::Failed, G("超时")}));
+}
+
+} // namespace
