@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/interval_box.h"
 #include "app/main_window_layout.h"
 #include "app/run_tray_icon.h"
+#include "app/tool_panel.h"
 #include "platform_qt/desktop_notifications.h"
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
@@ -21,7 +23,10 @@
 #include "rating/site_config.h"
 
 class BrowserControl;
+class DemoMarketplace;
 class QTimer;
+class RatingTextsNotice;
+class SiteUnreachablePage;
 class ToolPanel;
 
 class MainWindow final : public QWidget {
@@ -51,6 +56,17 @@ public:
     // Brings the window up in front, from the tray or a minimised state.
     void showInFront();
 
+    // Opens the dialog of the marketplace's site addresses (not during a run).
+    void openSiteSettings();
+    // Starts the built-in demo marketplace and points the window at it for
+    // this session (not during a run).
+    void tryDemoMarketplace();
+    // The window's own page over the visible browser for a marketplace page
+    // that cannot be reached.
+    SiteUnreachablePage& siteUnreachablePage() const { return *unreachablePage_; }
+    // Closes without asking, a run stopped first: the program is told to quit.
+    void closeWithoutAsking();
+
     RunTrayIcon& trayIcon() { return *tray_; }
     // The run's end is told through `notifier` instead of the session bus.
     void useNotifier(DesktopNotifier notifier) { notifier_ = std::move(notifier); }
@@ -67,6 +83,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +92,15 @@ private:
     // While a run is on, what feeds it cannot change, and says why.
     void showRunInputsInUse(bool running);
     void onRunEnded(RunEnd how);
+    RunControls runControls();
+    void placeOnScreen();
+    // The run and the links go to `sites`, and the visible browser to its
+    // start page.
+    void useSites(SiteConfig sites);
+    // A marketplace page that cannot be reached shows the window's own page.
+    void followVisibleBrowser();
+    void showRatingTextsInUse();
+    bool refusedDuringARun(const char* what);
 
     BrowserControl& browserNamed(const Text& name) const;
 
@@ -96,9 +122,12 @@ private:
     MessageBoxControl messages_;
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
+    // What the run reads for its interval: the box's accepted value.
+    std::unique_ptr<AcceptedInterval> runInterval_;
     std::unique_ptr<RatingRun> run_;
     ListBoxControl dealListBox_;
     QtEventPump events_;
+    DealListSummary dealListSummary_;
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
     std::optional<RatingHistory> history_;
@@ -106,4 +135,9 @@ private:
     bool historySyncFailureTold_ = false;
     std::unique_ptr<RunTrayIcon> tray_;
     DesktopNotifier notifier_;
+    // Started from the window's own page, for this session.
+    std::unique_ptr<DemoMarketplace> demo_;
+    SiteUnreachablePage* unreachablePage_ = nullptr;
+    RatingTextsNotice* textsNotice_ = nullptr;
+    bool closingWithoutAsking_ = false;
 };
