@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "platform/encoding.h"
+#include "rating/run_inputs.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ bool takesValue(const std::string& name)
 }
 
 constexpr long long kMaximumTimeoutSeconds = 1000000;
-constexpr long long kMinimumIntervalSeconds = 8;
-constexpr long long kMaximumIntervalSeconds = 86400;
 
 // The value of a text of decimal digits within [low, high]; nothing for any
 // other text. Leading zeros are allowed; no digit is dropped and nothing
@@ -83,7 +82,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.ratingText = utf8ToGbk(*value);
             o.textGiven = true;
         } else if (name == "--interval") {
-            if (!wholeNumberIn(*value, kMinimumIntervalSeconds, kMaximumIntervalSeconds)) {
+            // The rule the window's box and the settings file follow.
+            if (!intervalFromText(utf8ToGbk(*value))) {
                 result.error = rangeError(name, kMinimumIntervalSeconds, kMaximumIntervalSeconds);
                 return result;
             }

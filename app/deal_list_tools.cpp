@@ -6,7 +6,7 @@ void onListDealsClicked(DealListControls& controls, const SiteConfig& sites)
     page->attach(std::nullopt, controls.visibleBrowser.nativeWindow());
     const DealListRegion region = parseDealListRegion(page->pageText("outerHTML"), sites);
     const Text total = page->fieldValue("total", FindBy::Id);
-    controls.ratingTextBox.setText(dealListSummary(total, region.pageCount));
+    controls.summary.setText(dealListSummary(total, region.pageCount));
     controls.dealListBox.clear();
     for (const PendingDeal& deal : region.rows) {
         controls.dealListBox.addItem(dealListItemText(deal));

@@ -14,7 +14,7 @@
 
 struct DealListControls {
     Browser& visibleBrowser;
-    EditBox& ratingTextBox; // receives the summary
+    Label& summary;         // the deal count and page count; never the rating text box
     ListBox& dealListBox;   // the deals, one item each
     EventPump& events;
     // Makes the page object bound to the visible browser for one click.
@@ -22,7 +22,8 @@ struct DealListControls {
 };
 
 // Lists the deals of the page in the visible browser: the summary goes to
-// the rating text box, the list box is emptied and gets one item per deal,
+// its own label (the rating text box holds what the user will send), the
+// list box is emptied and gets one item per deal,
 // shown as it is added.
 void onListDealsClicked(DealListControls& controls, const SiteConfig& sites);
 

@@ -264,7 +264,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
             else
                 modal->close();
         }
-        window.close();
+        window.closeWithoutAsking();
         QApplication::quit();
     });
     window.show();

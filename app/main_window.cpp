@@ -1,9 +1,14 @@
 #include "main_window.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWebEngineLoadingInfo>
 #include <QUrl>
 #include <stdexcept>
 #include <QCheckBox>
@@ -27,6 +32,11 @@
 #include "app/rating_texts_dialog.h"
 #include "app/skip_list_dialog.h"
 #include "app/schedule_dialog.h"
+#include "app/rating_texts_notice.h"
+#include "app/site_settings.h"
+#include "app/site_settings_dialog.h"
+#include "app/site_unreachable_page.h"
+#include "demo/demo_marketplace.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
 #include "platform_qt/browser_control.h"
@@ -63,13 +73,14 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     // The application's font, not only the window's: a box with a style sheet
     // gives its children the application's font.
     QApplication::setFont(windowFont());
-    setFixedSize(kClientWidth, kClientHeight);
-    move(50, 50);
+    setMinimumSize(kSmallestClientWidth, kSmallestClientHeight);
+    placeOnScreen();
 
     settings_ = std::make_unique<SettingsControls>(
         SettingsControls{ratingTextBox_, intervalBox_, qqBox_, messages_, [this] { return settingsFile_; }});
+    runInterval_ = std::make_unique<AcceptedInterval>(*settings_);
     runFace_ = std::make_unique<RunControlsView>(RunControls{startButton_, stopButton_, qqBox_, ratingTextBox_,
-                                                             buyerBox_, intervalBox_, statusLabel_, logBox_,
+                                                             buyerBox_, *runInterval_, statusLabel_, logBox_,
                                                              messages_});
     run_ = std::make_unique<RatingRun>(
         *this,
@@ -83,17 +94,128 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     connect(tray_.get(), &RunTrayIcon::scheduleRequested, this, &MainWindow::openSchedule);
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
-    dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
+    connect(tray_.get(), &RunTrayIcon::quitRequested, this, &QWidget::close);
+    dealList_ =
+        std::make_unique<DealListControls>(DealListControls{*browser(1), dealListSummary_, dealListBox_, events_});
+    textsNotice_ = new RatingTextsNotice(controls_.ratingTextBox);
+    followVisibleBrowser();
     bindEvents();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn == nullptr) {
+        resize(kClientWidth, kClientHeight);
+        return;
+    }
+    // The frame is not there before the window is shown: an ordinary title
+    // bar and border are allowed for.
+    const QMargins frame(4, 30, 4, 4);
+    const QRect available = shownOn->availableGeometry();
+    resize(openingClientSize(available, frame));
+    const int roomX = available.width() - width() - frame.left() - frame.right();
+    const int roomY = available.height() - height() - frame.top() - frame.bottom();
+    move(available.x() + std::clamp(roomX, 0, 50), available.y() + std::clamp(roomY, 0, 50));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLayoutToSize(controls_, size());
+    if (unreachablePage_ != nullptr)
+        unreachablePage_->setGeometry(controls_.visibleBrowser->geometry());
+}
+
+void MainWindow::useSites(SiteConfig sites)
+{
+    sites_ = std::move(sites);
+    pointLinksAt(controls_, sites_);
+    run_->useSites(sites_);
+    browser(1)->navigate(accountStartAddress(sites_));
+}
+
+void MainWindow::followVisibleBrowser()
+{
+    unreachablePage_ = new SiteUnreachablePage(this);
+    unreachablePage_->setGeometry(controls_.visibleBrowser->geometry());
+    connect(browser(1)->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        constexpr int kReplacedByAnotherLoad = -3;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            unreachablePage_->hide();
+        // A site that answered with an error status shows its own page.
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                 info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+                 info.errorCode() != kReplacedByAnotherLoad)
+            unreachablePage_->showFailure(info.url().toString(), info.errorCode(),
+                                          QString::fromStdString(settingsFile_.string()));
+    });
+    connect(unreachablePage_, &SiteUnreachablePage::siteSettingsRequested, this, &MainWindow::openSiteSettings);
+    connect(unreachablePage_, &SiteUnreachablePage::demoRequested, this, &MainWindow::tryDemoMarketplace);
+    connect(unreachablePage_, &SiteUnreachablePage::retryRequested, this,
+            [this] { browser(1)->navigate(accountStartAddress(sites_)); });
+}
+
+bool MainWindow::refusedDuringARun(const char* what)
+{
+    if (!run_->running())
+        return false;
+    messages_.show(concatText(gbk("评价进行中不能"), gbk(what), gbk("，请先停止评价。")));
+    return true;
+}
+
+void MainWindow::openSiteSettings()
+{
+    if (refusedDuringARun("更改站点"))
+        return;
+    auto* dialog = new SiteSettingsDialog(storedSiteBases(ProfileStore(settingsFile_)), settingsFile_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (refusedDuringARun("更改站点"))
+            return;
+        demo_.reset(); // the session no longer uses it
+        if (!dialog->saved())
+            messages_.show(concatText(gbk("站点地址没有保存到设置文件，本次运行照常使用新的地址。设置文件："),
+                                      utf8ToGbk(settingsFile_.string())));
+        useSites(dialog->sites());
+    });
+    dialog->open();
+}
+
+void MainWindow::tryDemoMarketplace()
+{
+    if (refusedDuringARun("启动演示市场"))
+        return;
+    if (!demo_) {
+        // At the address a start without set-up points to, when it is free.
+        demo_ = std::make_unique<DemoMarketplace>();
+        if (!demo_->start(kDemoMarketplacePort) && !demo_->start()) {
+            demo_.reset();
+            messages_.show(gbk("演示市场无法启动：127.0.0.1 上找不到空闲的端口。"));
+            return;
+        }
+    }
+    useSites(demo_->sites());
+    logBox_.appendText(concatText(nowText(clock_), gbk(" 演示市场已启动（仅本次运行）："), sites_.accountBase,
+                                  gbk("，演示账号QQ："), demo_->userUin(), "\r\n"));
+}
+
+void MainWindow::showRatingTextsInUse()
+{
+    textsNotice_->showCount(ratingTexts_().size());
 }
 
 void MainWindow::showRunInputsInUse(bool running)
 {
-    // Listing deals writes its summary into the rating text box, which
-    // holds the text the run is sending.
-    controls_.listDealsButton->setEnabled(!running);
-    controls_.listDealsButton->setToolTip(
-        running ? QString::fromUtf8("评价进行中不能获取评价订单：它会把交易数量写进正在使用的评价内容框") : QString());
+    // Read-only boxes look it: the window's colour instead of the page white.
+    for (QWidget* box : {static_cast<QWidget*>(controls_.ratingTextBox), static_cast<QWidget*>(controls_.qqBox)}) {
+        QPalette look = box->palette();
+        look.setColor(QPalette::Base, running ? palette().color(QPalette::Window)
+                                              : QApplication::palette(box).color(QPalette::Base));
+        box->setPalette(look);
+    }
+    if (running)
+        showRatingTextsInUse();
     const QString inUse = running ? QString::fromUtf8("评价进行中：本次评价使用开始时的内容，停止后才能修改") : QString();
     controls_.ratingTextBox->setToolTip(inUse);
     controls_.qqBox->setToolTip(inUse);
@@ -134,6 +256,12 @@ void MainWindow::runEnded(const RunEndReport& end)
     showRunInputsInUse(false);
     tray_->showRunning(false);
     showPassProgress(0, 0);
+    // A rating list the user had open is out of date once the run has
+    // rated its deals.
+    const QUrl shown = browser(1)->page()->url();
+    if (shown.path() == QStringLiteral("/cgi-bin/rating") &&
+        shown.toString().startsWith(QString::fromStdString(sites_.accountBase) + "/"))
+        browser(1)->page()->triggerAction(QWebEnginePage::Reload);
     // A user who watches the window sees the end in the status line.
     if (!isActiveWindow())
         notifyRunEnded(notifier_, end.how, end.status, end.summary);
@@ -183,7 +311,7 @@ void MainWindow::openSchedule()
 void MainWindow::openToolPanel()
 {
     if (!toolPanel_) {
-        toolPanel_ = new ToolPanel(this, controls_);
+        toolPanel_ = new ToolPanel(this, controls_, dealListSummary_);
         // Over the window's middle, where the eye already is; later it
         // stays where the user put it.
         toolPanel_->adjustSize();
@@ -209,9 +337,28 @@ void MainWindow::showPassProgress(int done, int total)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (run_->running() && !closingWithoutAsking_) {
+        QMessageBox ask(QMessageBox::Question, windowTitle(),
+                        QString::fromUtf8("正在评价，确定要停止并退出吗？\n"
+                                          "已经提交、还不知道结果的评价，在评价记录中记为“结果未知”。"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.button(QMessageBox::Yes)->setText(QString::fromUtf8("停止并退出"));
+        ask.button(QMessageBox::No)->setText(QString::fromUtf8("继续评价"));
+        ask.setDefaultButton(QMessageBox::No);
+        if (ask.exec() != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     // A pass in progress must not go on sending while the program quits.
     run_->stop(RunEnd::Interrupted);
     QWidget::closeEvent(event);
+}
+
+void MainWindow::closeWithoutAsking()
+{
+    closingWithoutAsking_ = true;
+    close();
 }
 
 MainWindow::~MainWindow()
@@ -245,19 +392,32 @@ void MainWindow::bindEvents()
     // Each handler runs alone: one that comes while another waits for a
     // page runs once that one has returned (the timer's tick guards itself).
     const auto handle = [this](auto handler) { return [this, handler] { runAsHandler(this, handler); }; };
-    connect(controls_.intervalBox, &QLineEdit::textChanged, this, handle([this] {
-                onIntervalChanged(*settings_);
-                onIntervalTypedDuringRun(intervalBox_, *run_);
-            }));
+    // Checked when left and on Enter, never while it is being typed in.
+    // Queued: a message box must not open inside the click that moved the
+    // focus. Left for Start, the box is checked by Start itself, which then
+    // starts only with a value that passed. A value that passed during a run
+    // counts from its next list.
+    connect(
+        controls_.intervalBox, &QLineEdit::editingFinished, this, handle([this] {
+            if (QApplication::focusWidget() != controls_.startButton && onIntervalBoxLeft(*settings_))
+                onIntervalTypedDuringRun(*runInterval_, *run_);
+        }),
+        Qt::QueuedConnection);
     connect(controls_.saveRatingTextButton, &QPushButton::clicked, this,
             handle([this] { onSaveRatingTextClicked(*settings_); }));
     connect(controls_.buyerBox, &QCheckBox::clicked, this, handle([this] { onBuyerBoxClicked(buyerBox_, messages_); }));
+    // Start takes the interval the box shows only once it has passed.
     connect(controls_.startButton, &QPushButton::clicked, this, handle([this] {
+                if (!onIntervalBoxLeft(*settings_))
+                    return;
                 onStartClicked(*runFace_, *run_, [this](RunInputs& inputs) {
                     inputs.ratingTexts = ratingTexts_();
                     inputs.rating.skippedCounterparts = skippedCounterparts_();
                 });
             }));
+    // Stop disabled at a run's end hands the focus on to Start, not to the
+    // interval box with its text selected.
+    setTabOrder(controls_.stopButton, controls_.startButton);
     connect(controls_.stopButton, &QPushButton::clicked, this, handle([this] { run_->stop(RunEnd::Stopped); }));
     connect(controls_.timer, &QTimer::timeout, this, [this] { run_->onTimerTick(); });
     connect(controls_.listDealsButton, &QPushButton::clicked, this,
@@ -293,6 +453,7 @@ void MainWindow::bindEvents()
     connect(editTexts, &QAction::triggered, this, [this] {
         auto* dialog = new RatingTextsDialog(settingsFile_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this, &MainWindow::showRatingTextsInUse);
         dialog->open();
     });
     addAction(editTexts);
@@ -307,8 +468,11 @@ void MainWindow::bindEvents()
     auto* schedule = new QAction(QString::fromUtf8("定时评价..."), this);
     connect(schedule, &QAction::triggered, this, &MainWindow::openSchedule);
     addAction(schedule);
+    auto* siteSettings = new QAction(QString::fromUtf8("站点设置..."), this);
+    connect(siteSettings, &QAction::triggered, this, &MainWindow::openSiteSettings);
+    addAction(siteSettings);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、不评价名单、定时评价"));
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、不评价名单、定时评价、站点设置"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -341,4 +505,5 @@ void MainWindow::onWindowCreated()
     fitCaptions(this);
     browser(1)->navigate(accountStartAddress(sites_));
     loadSettings(*settings_);
+    showRatingTextsInUse();
 }

@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/interval_box.h"
 #include "app/main_window_layout.h"
 #include "app/run_tray_icon.h"
+#include "app/tool_panel.h"
 #include "platform_qt/desktop_notifications.h"
 #include "app/settings_handlers.h"
 #include "platform/clock.h"
@@ -27,7 +29,10 @@
 
 class BrowserControl;
 class HistoryWindow;
+class DemoMarketplace;
 class QTimer;
+class RatingTextsNotice;
+class SiteUnreachablePage;
 class ToolPanel;
 
 class MainWindow final : public QWidget, public RunView {
@@ -64,6 +69,17 @@ public:
     // Brings the window up in front, from the tray or a minimised state.
     void showInFront();
 
+    // Opens the dialog of the marketplace's site addresses (not during a run).
+    void openSiteSettings();
+    // Starts the built-in demo marketplace and points the window at it for
+    // this session (not during a run).
+    void tryDemoMarketplace();
+    // The window's own page over the visible browser for a marketplace page
+    // that cannot be reached.
+    SiteUnreachablePage& siteUnreachablePage() const { return *unreachablePage_; }
+    // Closes without asking, a run stopped first: the program is told to quit.
+    void closeWithoutAsking();
+
     RunTrayIcon& trayIcon() { return *tray_; }
 
     // What the run says: the status line, the log, the title and the tray,
@@ -91,6 +107,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,6 +115,14 @@ private:
     void bindEvents();
     // While a run is on, what feeds it cannot change, and says why.
     void showRunInputsInUse(bool running);
+    void placeOnScreen();
+    // The run and the links go to `sites`, and the visible browser to its
+    // start page.
+    void useSites(SiteConfig sites);
+    // A marketplace page that cannot be reached shows the window's own page.
+    void followVisibleBrowser();
+    void showRatingTextsInUse();
+    bool refusedDuringARun(const char* what);
 
     BrowserControl& browserNamed(const Text& name) const;
 
@@ -119,6 +144,8 @@ private:
     MessageBoxControl messages_;
     SystemClock clock_;
     std::unique_ptr<SettingsControls> settings_;
+    // What the run reads for its interval: the box's accepted value.
+    std::unique_ptr<AcceptedInterval> runInterval_;
     std::unique_ptr<RunControlsView> runFace_;
     // The texts a run takes in turn, as they stand when Start is pressed.
     std::function<std::vector<Text>()> ratingTexts_;
@@ -127,10 +154,16 @@ private:
     std::unique_ptr<RatingRun> run_;
     ListBoxControl dealListBox_;
     QtEventPump events_;
+    DealListSummary dealListSummary_;
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
     QPointer<HistoryWindow> historyWindow_;
     std::optional<HistoryKeeper> history_;
     std::unique_ptr<RunTrayIcon> tray_;
     DesktopNotifier notifier_;
+    // Started from the window's own page, for this session.
+    std::unique_ptr<DemoMarketplace> demo_;
+    SiteUnreachablePage* unreachablePage_ = nullptr;
+    RatingTextsNotice* textsNotice_ = nullptr;
+    bool closingWithoutAsking_ = false;
 };

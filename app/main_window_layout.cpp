@@ -20,12 +20,28 @@
 
 namespace {
 
+constexpr char kDesignedGeometry[] = "designedGeometry";
+// Controls at or beyond this left edge are out of sight at the designed size.
+constexpr int kBeyondTheRightEdge = 960;
+
 template <typename Widget>
 Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromUtf8(name));
     widget->setGeometry(left, top, width, height);
+    widget->setProperty(kDesignedGeometry, QRect(left, top, width, height));
     return widget;
+}
+
+QRect designedGeometry(const QWidget* widget) { return widget->property(kDesignedGeometry).toRect(); }
+
+// Grows (or shrinks) a control by the window's growth, never below a
+// useful size.
+void grow(QWidget* widget, int dx, int dy)
+{
+    const QRect designed = designedGeometry(widget);
+    widget->setGeometry(designed.x(), designed.y(), std::max(designed.width() + dx, 40),
+                        std::max(designed.height() + dy, 20));
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int l, int t, int w, int h)
@@ -155,16 +171,14 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
 
     // The project's own short texts; the links lead to the marketplace the
     // tool is pointed at.
-    const QString start = QString::fromStdString(sites.accountBase) + QStringLiteral("/cgi-bin/mypaipai/index");
-    c.dealsHomeLink = hyperlink(promo, "超级链接框6", "打开我的交易首页", start, 432, 27, 153, 16);
+    c.dealsHomeLink = hyperlink(promo, "超级链接框6", "打开我的交易首页", {}, 432, 27, 153, 16);
     c.titleLabel = label(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
     c.stepsLabel = label(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
     c.logHintLabel = label(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
-    c.helpLink = hyperlink(window, "超级链接框1", "使用说明", start, 664, 10, 136, 12);
-    c.ratingListLink = hyperlink(window, "超级链接框2", "评价列表", QString::fromStdString(sites.accountBase) +
-                                                 QStringLiteral("/cgi-bin/rating?page=0&total=0&type=1"),
-              704, 42, 144, 16);
-    c.myDealsLink = hyperlink(window, "超级链接框3", "我的交易", start, 850, 42, 72, 16);
+    c.helpLink = hyperlink(window, "超级链接框1", "使用说明", {}, 664, 10, 136, 12);
+    c.ratingListLink = hyperlink(window, "超级链接框2", "评价列表", {}, 704, 42, 144, 16);
+    c.myDealsLink = hyperlink(window, "超级链接框3", "我的交易", {}, 850, 42, 72, 16);
+    pointLinksAt(c, sites);
 
     // Beyond the right edge: they exist and work, out of sight.
     c.timer = new QTimer(window);
@@ -188,4 +202,47 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.listDealsButton = button(window, "按钮2", "获取评价订单", 1000, 141, 88, 24);
     c.dealListBox = place(new QListWidget(window), "列表框1", 992, 56, 8, 88);
     return c;
+}
+
+void pointLinksAt(const MainWindowControls& c, const SiteConfig& sites)
+{
+    // The project's own short texts; the links lead to the marketplace the
+    // tool is pointed at.
+    const QString account = QString::fromStdString(sites.accountBase);
+    const QString start = account + QStringLiteral("/cgi-bin/mypaipai/index");
+    const QString list = account + QStringLiteral("/cgi-bin/rating?page=0&total=0&type=1");
+    const std::pair<QLabel*, QString> links[] = {
+        {c.dealsHomeLink, start}, {c.helpLink, start}, {c.ratingListLink, list}, {c.myDealsLink, start}};
+    for (const auto& [link, target] : links) {
+        QTextDocument rich;
+        rich.setHtml(link->text());
+        link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), rich.toPlainText().toHtmlEscaped()));
+    }
+}
+
+void fitLayoutToSize(const MainWindowControls& c, QSize size)
+{
+    const int dx = size.width() - kClientWidth;
+    const int dy = size.height() - kClientHeight;
+    for (QWidget* widget : {static_cast<QWidget*>(c.promoGroup), static_cast<QWidget*>(c.logGroup),
+                            static_cast<QWidget*>(c.logBox), static_cast<QWidget*>(c.statusLabel),
+                            static_cast<QWidget*>(c.intervalGroup)})
+        grow(widget, dx, 0);
+    grow(c.visibleBrowser, dx, dy);
+    // Out of sight at any size: what lay beyond the designed right edge
+    // moves with the edge.
+    QWidget* window = c.visibleBrowser->parentWidget();
+    for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect designed = designedGeometry(widget);
+        if (designed.isValid() && designed.x() >= kBeyondTheRightEdge)
+            widget->move(designed.x() + std::max(dx, 0), designed.y());
+    }
+}
+
+QSize openingClientSize(QRect available, QMargins frame)
+{
+    const int roomWidth = available.width() - frame.left() - frame.right();
+    const int roomHeight = available.height() - frame.top() - frame.bottom();
+    return {std::clamp(roomWidth, kSmallestClientWidth, kClientWidth),
+            std::clamp(roomHeight, kSmallestClientHeight, kClientHeight)};
 }

@@ -2,6 +2,9 @@
 // Builds the window's widgets at their designed places, named by their
 // control names. No behaviour here.
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <array>
 
 class BrowserControl;
@@ -80,8 +83,24 @@ struct MainWindowControls {
 // ordinary frame; the controls beyond x = 960 lie outside it.
 inline constexpr int kClientWidth = 931;
 inline constexpr int kClientHeight = 526;
+// Below this the working controls no longer fit side by side.
+inline constexpr int kSmallestClientWidth = 640;
+inline constexpr int kSmallestClientHeight = 400;
 
 MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& sites);
+
+// Points the promotional links at the marketplace's start and list pages.
+void pointLinksAt(const MainWindowControls& controls, const SiteConfig& sites);
+
+// Lays the controls out for a client area of `size`: at the designed size,
+// the designed layout; larger, the visible browser grows in both ways and
+// the log, the status line and the frames along the right grow in width;
+// smaller, they shrink. The controls beyond the right edge stay beyond it.
+void fitLayoutToSize(const MainWindowControls& controls, QSize size);
+
+// The client area the window opens with: the designed size, or less where
+// the screen's available area with the window's frame around it holds less.
+QSize openingClientSize(QRect available, QMargins frame);
 
 // Gives a control whose caption the window's font would clip a font a pixel
 // smaller, down to a legible size: the layout's widths were made for a font

@@ -37,6 +37,7 @@ signals:
     void openHistoryRequested();
     void scheduleRequested();
     void stopRequested();
+    void quitRequested();
 
 private:
     void setToolTip(const QString& text);

@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/profile_file.h"
 #include "platform/profile_store.h"
+#include "rating/run_inputs.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -62,10 +63,19 @@ void loadSettings(SettingsControls& controls)
     // The boxes are filled from one state of the file, read once.
     const Text file = ProfileStore(controls.settingsFilePath()).contents();
     controls.ratingTextBox.setText(readProfileValue(file, section(), ratingTextKey()));
-    // An empty interval goes straight to the fallback: passing through ""
-    // would make the box's change check complain on every first start.
+    // An empty interval is the fallback, said nothing of; a stored one that
+    // the check refuses is never used (it would only be refused at Start).
     const Text interval = readProfileValue(file, section(), intervalKey());
-    controls.intervalBox.setText(compareText(interval, "") == 0 ? Text("10") : interval);
+    controls.acceptedInterval = "10";
+    if (compareText(interval, "") != 0) {
+        const auto checked = checkInterval(interval);
+        if (const IntervalFault* fault = std::get_if<IntervalFault>(&checked))
+            controls.messages.show(intervalFaultMessage(*fault) + "\r\n设置文件中的时间间隔“"_gbk + interval +
+                                   "”没有使用，本次使用10秒。"_gbk);
+        else
+            controls.acceptedInterval = interval;
+    }
+    controls.intervalBox.setText(controls.acceptedInterval);
     controls.qqBox.setText(readProfileValue(file, section(), qqKey()));
 }
 
@@ -85,20 +95,22 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
                            "\r\n本次运行照常使用框中的数值。"_gbk);
 }
 
-void onIntervalChanged(SettingsControls& controls)
+bool onIntervalBoxLeft(SettingsControls& controls)
 {
-    const double value = textToNumber(controls.intervalBox.text());
-    if (value - kMinimumInterval < -0.0000001) {
-        controls.messages.show("数字不要小于8"_gbk);
-        controls.intervalBox.setText("10");
-        return;
+    const Text typed = controls.intervalBox.text();
+    if (typed == controls.acceptedInterval)
+        return true; // left unchanged: nothing to check, store or say again
+    const auto checked = checkInterval(typed);
+    if (const IntervalFault* fault = std::get_if<IntervalFault>(&checked)) {
+        // The box is put right before the message: the message box takes
+        // the focus, and the box is left once more while it is up.
+        controls.intervalBox.setText(controls.acceptedInterval);
+        controls.messages.show(intervalFaultMessage(*fault));
+        return false;
     }
-    if (value > kMaximumInterval) {
-        controls.messages.show("数字不要大于86400"_gbk);
-        controls.intervalBox.setText("10");
-        return;
-    }
-    storeSetting(controls, intervalKey(), controls.intervalBox.text());
+    controls.acceptedInterval = typed;
+    storeSetting(controls, intervalKey(), typed);
+    return true;
 }
 
 void onQqBoxLostFocus(SettingsControls& controls)

@@ -23,12 +23,10 @@ struct SettingsControls {
     // the values but store nothing, since the file already holds them (and a
     // read-only file is then not reported at every start).
     bool loading = false;
+    // The interval box's last text that passed the check: what the file
+    // holds and what a run takes. A text still being typed is not it.
+    Text acceptedInterval = "10";
 };
-
-inline constexpr double kMinimumInterval = 8;
-// One day: far beyond any useful interval, and small enough that the
-// countdown and the timer's milliseconds never overflow.
-inline constexpr double kMaximumInterval = 86400;
 
 // Writes nothing. Also clears what an interrupted write left beside the
 // file, and reports a file that is not GBK.
@@ -36,7 +34,11 @@ void loadSettings(SettingsControls& controls);
 // A write that fails is reported (once) and the run goes on with the boxes.
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text);
 
-void onIntervalChanged(SettingsControls& controls);
+// The interval box was left or Enter was pressed in it (and so at Start):
+// a value that passes is stored and accepted; any other is told with the
+// message that fits and the box shows the accepted value again. True when
+// the box now holds an accepted value.
+bool onIntervalBoxLeft(SettingsControls& controls);
 void onQqBoxLostFocus(SettingsControls& controls);
 void onSaveRatingTextClicked(SettingsControls& controls);
 

@@ -5,6 +5,18 @@
 
 Text siteSection() { return "站点"_gbk; }
 
+SiteConfig storedSiteBases(const ProfileStore& settings)
+{
+    SiteConfig bases = demoSiteConfig();
+    for (auto [field, key] : {std::pair{&SiteConfig::accountBase, kAccountBaseKey},
+                              std::pair{&SiteConfig::shopBase, kShopBaseKey}, std::pair{&SiteConfig::chatBase, kChatBaseKey}}) {
+        const Text stored = settings.read(siteSection(), key);
+        if (!stored.empty())
+            bases.*field = stored;
+    }
+    return bases;
+}
+
 SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides)
 {
     SiteConfigResult result{demoSiteConfig(), {}};

@@ -26,3 +26,7 @@ inline constexpr const char* kShopBaseKey = "shopBase";
 inline constexpr const char* kChatBaseKey = "chatBase";
 
 SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides);
+
+// The bases as the settings file holds them, unchecked; a key not set gives
+// the demo marketplace's address, as a start without options would use.
+SiteConfig storedSiteBases(const ProfileStore& settings);

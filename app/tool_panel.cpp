@@ -11,13 +11,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/encoding.h"
+
 namespace {
 
 constexpr char kForwardsTo[] = "forwardsTo";
 
 } // namespace
 
-ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWidget(window, Qt::Tool)
+ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls, DealListSummary& summary)
+    : QWidget(window, Qt::Tool), summary_(summary)
 {
     setWindowTitle(QString::fromUtf8("手动评价工具"));
     auto* layout = new QVBoxLayout(this);
@@ -29,8 +32,15 @@ ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWid
 
     auto* listing = new QHBoxLayout;
     listing->addWidget(forwardTo(controls.openRatingListButton, "按钮1", "在网页框中打开等待评价的交易（我是卖家）"));
-    listing->addWidget(forwardTo(controls.listDealsButton, "按钮2", "从网页框中的评价列表取出交易，数量和页数写入评价内容框"));
+    listing->addWidget(forwardTo(controls.listDealsButton, "按钮2", "从网页框中的评价列表取出交易，数量和页数显示在下面"));
     layout->addLayout(listing);
+    summaryLabel_ = new QLabel(this);
+    summaryLabel_->setObjectName(QStringLiteral("dealListSummary"));
+    summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto showSummary = [this] { summaryLabel_->setText(QString::fromStdString(gbkToUtf8(summary_.text()))); };
+    showSummary();
+    summary_.onChanged = showSummary;
+    layout->addWidget(summaryLabel_);
 
     QListWidget* deals = controls.dealListBox;
     dealList_ = new QListView(this);
@@ -52,6 +62,8 @@ ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls) : QWid
     rating->addWidget(forwardTo(controls.readPageHtmlButton, "按钮3", "读取网页框中页面的HTML"));
     layout->addLayout(rating);
 }
+
+ToolPanel::~ToolPanel() { summary_.onChanged = nullptr; }
 
 QAbstractButton* ToolPanel::forwardTo(QAbstractButton* control, const char* controlName, const char* hint)
 {

@@ -7,21 +7,43 @@
 // selects it there and the list box's own handler opens it.
 
 #include <QWidget>
+#include <functional>
 
 #include "app/main_window_layout.h"
+#include "platform/controls.h"
 
 class QAbstractButton;
+class QLabel;
 class QListView;
+
+// The summary line of the listed deals: kept while the panel is closed,
+// shown in the panel while it is open.
+class DealListSummary final : public Label {
+public:
+    Text text() const override { return text_; }
+    void setText(const Text& text) override
+    {
+        text_ = text;
+        if (onChanged)
+            onChanged();
+    }
+    std::function<void()> onChanged;
+
+private:
+    Text text_;
+};
 
 class ToolPanel final : public QWidget {
     Q_OBJECT
 public:
-    // Over `window`, forwarding to its tool controls.
-    ToolPanel(QWidget* window, const MainWindowControls& controls);
+    // Over `window`, forwarding to its tool controls; shows `summary`.
+    ToolPanel(QWidget* window, const MainWindowControls& controls, DealListSummary& summary);
+    ~ToolPanel() override;
 
     // The panel's button that clicks the control of that name (UTF-8).
     QAbstractButton* toolFor(const char* controlName) const;
     QListView* dealList() const { return dealList_; }
+    QLabel* summaryLabel() const { return summaryLabel_; }
 
 protected:
     // A control that becomes disabled disables its button here, with the
@@ -32,4 +54,6 @@ private:
     QAbstractButton* forwardTo(QAbstractButton* control, const char* controlName, const char* hint);
 
     QListView* dealList_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    DealListSummary& summary_;
 };

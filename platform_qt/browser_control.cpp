@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
 
 #include "platform_qt/browser_environment.h"
 #include "platform/encoding.h"
@@ -28,6 +29,10 @@ AutomationPage::AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QO
     : QWebEnginePage(profile, parent), automation_(WebEngineAutomation::create(this)), showsDialogs_(showsDialogs)
 {
     WebEngineAutomation::installPageScripts(this);
+    // A failed load shows an empty page, never the engine's own error page
+    // (in English, naming the engine's internals); the failure itself still
+    // reaches loadStatus(), and the window shows a page of its own.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }
 
 AutomationPage::~AutomationPage() = default;

@@ -5,9 +5,55 @@
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
+namespace {
+
+bool startsTag(const Text& text, std::size_t at)
+{
+    if (at + 1 >= text.size() || text[at] != '<')
+        return false;
+    const char next = text[at + 1];
+    return (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') || next == '/' || next == '!';
+}
+
+// The character an entity of the list page stands for, and its length.
+std::optional<std::pair<Text, std::size_t>> entityAt(const Text& text, std::size_t at)
+{
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+    for (const auto& [name, character] : entities) {
+        if (text.compare(at, std::char_traits<char>::length(name), name) == 0)
+            return std::pair<Text, std::size_t>{character, std::char_traits<char>::length(name)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Text plainDealTitle(const Text& title)
+{
+    static const Text fullWidthBar = gbk("｜");
+    Text plain;
+    for (std::size_t at = 0; at < title.size();) {
+        const auto byte = static_cast<unsigned char>(title[at]);
+        if (byte >= 0x81 && byte <= 0xFE && at + 1 < title.size()) {
+            plain.append(title, at, 2); // a two-byte character: its second byte may look like "|"
+            at += 2;
+        } else if (startsTag(title, at) && title.find('>', at) != Text::npos) {
+            at = title.find('>', at) + 1;
+        } else if (const auto entity = title[at] == '&' ? entityAt(title, at) : std::nullopt) {
+            plain += entity->first;
+            at += entity->second;
+        } else {
+            plain += title[at] == '|' ? fullWidthBar : Text(1, title[at]);
+            ++at;
+        }
+    }
+    return plain;
+}
+
 Text dealListItemText(const PendingDeal& deal)
 {
-    return concatText(deal.title, "|", deal.dealId, "|", deal.counterpartUin);
+    return concatText(plainDealTitle(deal.title), "|", deal.dealId, "|", deal.counterpartUin);
 }
 
 Text dealListSummary(const Text& total, const Text& pageCount)

@@ -8,7 +8,11 @@
 #include "rating/site_config.h"
 #include "text/text.h"
 
-// title|dealId|counterpartUin
+// The title as a person reads it: without the page's markup, its entities
+// turned into their characters, and "|" (the items' field separator) as
+// "｜".
+Text plainDealTitle(const Text& title);
+// plain title|dealId|counterpartUin
 Text dealListItemText(const PendingDeal& deal);
 // "需要评价的交易数量：" total "，页数：" page count
 Text dealListSummary(const Text& total, const Text& pageCount);

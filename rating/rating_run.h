@@ -48,6 +48,13 @@ public:
     // time given passing); does nothing otherwise.
     void stop(RunEnd how = RunEnd::Stopped);
     void onTimerTick();
+    // The marketplace's sites from the next run on; a run that is on keeps
+    // its own.
+    void useSites(SiteConfig sites)
+    {
+        if (!running())
+            sites_ = std::move(sites);
+    }
     // An interval the user typed during the run, from the next list on.
     void useInterval(int seconds) { state_.useInterval(seconds); }
 

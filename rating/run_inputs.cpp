@@ -13,14 +13,41 @@ bool allDigits(const Text& text)
 
 } // namespace
 
+std::variant<int, IntervalFault> checkInterval(const Text& text)
+{
+    if (!allDigits(text))
+        return IntervalFault::NotANumber;
+    // Digit by digit, stopping past the maximum: no length wraps or loses a digit.
+    long long seconds = 0;
+    for (const char digit : text) {
+        seconds = seconds * 10 + (digit - '0');
+        if (seconds > kMaximumIntervalSeconds)
+            return IntervalFault::TooLarge;
+    }
+    if (seconds < kMinimumIntervalSeconds)
+        return IntervalFault::TooSmall;
+    return static_cast<int>(seconds);
+}
+
+Text intervalFaultMessage(IntervalFault fault)
+{
+    switch (fault) {
+    case IntervalFault::TooSmall:
+        return gbk("数字不要小于8");
+    case IntervalFault::TooLarge:
+        return gbk("数字不要大于86400");
+    case IntervalFault::NotANumber:
+        break;
+    }
+    return gbk("请填写8到86400之间的整数（秒）");
+}
+
 std::optional<int> intervalFromText(const Text& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != Text::npos || text.size() > 6)
-        return std::nullopt;
-    const auto seconds = static_cast<int>(truncateToInteger(textToNumber(text)));
-    if (seconds < kMinimumIntervalSeconds || seconds > kMaximumIntervalSeconds)
-        return std::nullopt;
-    return seconds;
+    const auto checked = checkInterval(text);
+    if (const int* seconds = std::get_if<int>(&checked))
+        return *seconds;
+    return std::nullopt;
 }
 
 std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& qq, bool buyer,
@@ -32,10 +59,8 @@ std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& 
     // cut the request or add to it.
     if (!allDigits(qq))
         return gbk("QQ号码只能填写数字！");
-    const std::optional<int> seconds = intervalFromText(interval);
-    if (!seconds) {
-        const bool tooLarge = allDigits(interval) && (interval.size() > 6 || textToNumber(interval) > kMaximumIntervalSeconds);
-        return tooLarge ? gbk("数字不要大于86400") : gbk("数字不要小于8");
-    }
-    return RunInputs{RatingInputs{ratingText, qq, buyer}, *seconds, {}};
+    const auto seconds = checkInterval(interval);
+    if (const IntervalFault* fault = std::get_if<IntervalFault>(&seconds))
+        return intervalFaultMessage(*fault);
+    return RunInputs{RatingInputs{ratingText, qq, buyer}, std::get<int>(seconds), {}};
 }

@@ -22,8 +22,17 @@ struct RunInputs {
 inline constexpr int kMinimumIntervalSeconds = 8;
 inline constexpr int kMaximumIntervalSeconds = 86400;
 
-// The interval a box's text gives, or nothing when it is out of 8..86400 or
-// no number (a box the user is still typing in).
+// Why a text is no interval.
+enum class IntervalFault { NotANumber, TooSmall, TooLarge };
+
+// The one rule for an interval, wherever it comes from (the box, the
+// settings file, the command line): whole seconds in decimal digits, from 8
+// to 86400. "8.5", "7.99999995", "" and "1e3" are not numbers here.
+std::variant<int, IntervalFault> checkInterval(const Text& text);
+// "数字不要小于8", "数字不要大于86400", or what a number should look like.
+Text intervalFaultMessage(IntervalFault fault);
+
+// The interval a text gives, or nothing when checkInterval refuses it.
 std::optional<int> intervalFromText(const Text& text);
 
 // The inputs, or the message that says why a run cannot start with them.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/encoding.h"
+
 SiteConfig demoSiteConfig(int port)
 {
     const std::string suffix = ".localhost:" + std::to_string(port);
@@ -38,34 +40,83 @@ bool validPort(const Text& host)
 
 } // namespace
 
-std::optional<std::string> siteBaseProblem(const Text& base)
+std::optional<SiteBaseFault> siteBaseFault(const Text& base)
 {
     const std::size_t scheme = base.find("://");
     if (base.empty())
-        return "is empty";
+        return SiteBaseFault::Empty;
     if (scheme == Text::npos || scheme == 0)
-        return "has no scheme (write it as http://host or https://host)";
+        return SiteBaseFault::NoScheme;
     const Text host = base.substr(scheme + 3);
     if (host.empty())
-        return "has no host";
+        return SiteBaseFault::NoHost;
     if (base.back() == '/')
-        return "ends with \"/\" (leave it out: paths are added to the base)";
+        return SiteBaseFault::EndsWithSlash;
     for (const char c : host) {
         const auto b = static_cast<unsigned char>(c);
         if (c == '/' || c == '?' || c == '#' || b <= ' ' || b >= 0x7F)
-            return "must be a scheme and a host only, without path, query or blanks";
+            return SiteBaseFault::NotHostOnly;
     }
     // A user name or password would be sent with every request of the run.
     if (host.find('@') != Text::npos)
-        return "must not hold a user name or password (user:password@)";
+        return SiteBaseFault::HoldsUserInfo;
     if (!validPort(host))
-        return "has a port outside 1 to 65535";
+        return SiteBaseFault::BadPort;
     // The tool's browsers load these addresses: a web site, nothing else
     // (no file:, no javascript:).
     Text scheme_ = base.substr(0, scheme);
     for (char& c : scheme_)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (scheme_ != "http" && scheme_ != "https")
-        return "must begin with http:// or https://";
+        return SiteBaseFault::NotWebScheme;
     return std::nullopt;
+}
+
+std::optional<std::string> siteBaseProblem(const Text& base)
+{
+    const std::optional<SiteBaseFault> fault = siteBaseFault(base);
+    if (!fault)
+        return std::nullopt;
+    switch (*fault) {
+    case SiteBaseFault::Empty:
+        return "is empty";
+    case SiteBaseFault::NoScheme:
+        return "has no scheme (write it as http://host or https://host)";
+    case SiteBaseFault::NoHost:
+        return "has no host";
+    case SiteBaseFault::EndsWithSlash:
+        return "ends with \"/\" (leave it out: paths are added to the base)";
+    case SiteBaseFault::NotHostOnly:
+        return "must be a scheme and a host only, without path, query or blanks";
+    case SiteBaseFault::HoldsUserInfo:
+        return "must not hold a user name or password (user:password@)";
+    case SiteBaseFault::BadPort:
+        return "has a port outside 1 to 65535";
+    case SiteBaseFault::NotWebScheme:
+        break;
+    }
+    return "must begin with http:// or https://";
+}
+
+Text siteBaseFaultText(SiteBaseFault fault)
+{
+    switch (fault) {
+    case SiteBaseFault::Empty:
+        return gbk("不能为空");
+    case SiteBaseFault::NoScheme:
+        return gbk("缺少 http:// 或 https:// 开头");
+    case SiteBaseFault::NoHost:
+        return gbk("缺少主机名");
+    case SiteBaseFault::EndsWithSlash:
+        return gbk("末尾不要加“/”");
+    case SiteBaseFault::NotHostOnly:
+        return gbk("只能是 http(s)://主机名[:端口]，不能带路径、参数或空格");
+    case SiteBaseFault::HoldsUserInfo:
+        return gbk("不能带用户名或密码（user:password@）");
+    case SiteBaseFault::BadPort:
+        return gbk("端口必须在1到65535之间");
+    case SiteBaseFault::NotWebScheme:
+        break;
+    }
+    return gbk("必须以 http:// 或 https:// 开头");
 }

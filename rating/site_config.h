@@ -20,5 +20,21 @@ struct SiteConfig {
 inline constexpr int kDemoMarketplacePort = 18080;
 SiteConfig demoSiteConfig(int port = kDemoMarketplacePort);
 
-// Why `base` cannot serve as a site base, or nothing when it can.
+// Why a text cannot serve as a site base.
+enum class SiteBaseFault {
+    Empty,
+    NoScheme,
+    NoHost,
+    EndsWithSlash,
+    NotHostOnly,  // a path, query, fragment or blank after the host
+    HoldsUserInfo, // user:password@ would go with every request
+    BadPort,
+    NotWebScheme,  // anything but http and https
+};
+
+std::optional<SiteBaseFault> siteBaseFault(const Text& base);
+// Why `base` cannot serve as a site base, in English (the command line's
+// words), or nothing when it can.
 std::optional<std::string> siteBaseProblem(const Text& base);
+// The same in the window's words (GBK).
+Text siteBaseFaultText(SiteBaseFault fault);

@@ -95,6 +95,9 @@ TEST(command_line, numbers_out_of_range_are_refused_with_the_range_and_never_cut
         {"--interval", "2147483648", intervalRange},
         {"--interval", "4294967296", intervalRange},
         {"--interval", "99999999999", intervalRange},
+        {"--interval", "0012", ""},
+        {"--interval", "8.5", intervalRange},
+        {"--interval", "7.99999995", intervalRange},
     };
     for (const Case& c : cases) {
         const auto result = parseCommandLine({"--headless", c.option, c.value});

@@ -30,10 +30,10 @@ protected:
     }
 
     MemoryBrowser visible{7};
-    MemoryEditBox ratingText{G("宝贝很好")};
+    MemoryLabel summary;
     MemoryListBox deals;
     MemoryEventPump events;
-    DealListControls controls{visible, ratingText, deals, events};
+    DealListControls controls{visible, summary, deals, events};
 };
 
 } // namespace
@@ -46,8 +46,8 @@ TEST_F(DealListTools, listing_writes_the_summary_and_shows_each_deal_as_it_is_ad
     events.duringPump = [&] { shownAtPump.push_back(deals.count()); };
     onListDealsClicked(controls, sites);
 
-    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：13，页数：2"));
-    EXPECT_EQ(deals.items, (std::vector<Text>{G("童装套装</A>|1001|20001"), "</A>||", G("鞋</A>|1003-2|17003")}));
+    EXPECT_EQ(summary.text(), G("需要评价的交易数量：13，页数：2"));
+    EXPECT_EQ(deals.items, (std::vector<Text>{G("童装套装|1001|20001"), "||", G("鞋|1003-2|17003")}));
     EXPECT_EQ(shownAtPump, (std::vector<int>{1, 2, 3}));
 
     // A second click empties the list before it fills it again.
@@ -60,13 +60,34 @@ TEST_F(DealListTools, a_page_that_is_no_rating_list_gives_an_empty_summary_and_l
     deals.addItem("old|1|2");
     show(G("<HTML><BODY>请登录</BODY></HTML>"), "");
     onListDealsClicked(controls, sites);
-    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：，页数："));
+    EXPECT_EQ(summary.text(), G("需要评价的交易数量：，页数："));
     EXPECT_EQ(deals.count(), 0);
 
     // The total is the page's own element, found also without the region.
     show(G("<HTML><BODY>维护中</BODY></HTML>"), "7");
     onListDealsClicked(controls, sites);
-    EXPECT_EQ(ratingText.text(), G("需要评价的交易数量：7，页数："));
+    EXPECT_EQ(summary.text(), G("需要评价的交易数量：7，页数："));
+}
+
+TEST(deal_list_item, shows_the_title_as_plain_text_and_keeps_its_fields_apart)
+{
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"全新纯棉短袖T恤男款</A>", "全新纯棉短袖T恤男款"},
+        {"<B>新款</B>T恤", "新款T恤"},
+        {"T恤&amp;短裤&lt;2件&gt;", "T恤&短裤<2件>"},
+        {"&quot;包邮&quot;&#39;", "\"包邮\"'"},
+        {"上衣|裤子", "上衣｜裤子"}, // a "|" would move the deal number to another field
+        {"5<6", "5<6"},          // no tag: kept as it stands
+        {"&unknown;", "&unknown;"},
+    };
+    for (const auto& c : cases) {
+        const PendingDeal deal{G(c.title), "1001", "20001"};
+        EXPECT_EQ(dealListItemText(deal), G(c.shown) + "|1001|20001") << c.title;
+        EXPECT_EQ(dealIdOfListItem(dealListItemText(deal)), "1001") << c.title;
+    }
 }
 
 TEST_F(DealListTools, choosing_a_deal_opens_its_rating_page_when_the_item_has_a_second_field)

@@ -13,13 +13,14 @@
 
 namespace {
 
-// The three boxes wired as the window wires them: a change of the interval
-// box runs its handler, also when code writes the box.
+// The three boxes and the settings file. The interval box is checked when
+// it is left: typeInterval() types a text and leaves the box.
 class SettingsFixture : public ::testing::Test {
 protected:
-    SettingsFixture()
+    bool typeInterval(const std::string& text)
     {
-        intervalBox.onChanged = [this] { onIntervalChanged(controls); };
+        intervalBox.setText(text);
+        return onIntervalBoxLeft(controls);
     }
 
     Text stored(const std::string& key) const { return ProfileStore(file()).read(G("设置"), G(key)); }
@@ -71,9 +72,44 @@ TEST_F(SettingsFixture, a_stored_interval_below_eight_is_refused_at_start)
     ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n时间间隔=5\r\n")));
     loadSettings(controls);
     EXPECT_EQ(intervalBox.text(), "10");
-    EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要小于8")});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(findText(messages.shown[0], G("数字不要小于8\r\n")), 1) << gbkToUtf8(messages.shown[0]);
+    EXPECT_NE(findText(messages.shown[0], G("本次使用10秒")), -1) << gbkToUtf8(messages.shown[0]);
     // Loading writes nothing: the file keeps what the user put there.
     EXPECT_EQ(stored("时间间隔"), "5");
+}
+
+TEST_F(SettingsFixture, a_stored_interval_is_checked_by_the_rule_start_checks_it_by)
+{
+    // Each either comes back as it is and is what a run takes, or is told
+    // with the message that fits and not used.
+    struct Case {
+        std::string stored;
+        std::string shown;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"15", "15", ""},
+        {"012", "012", ""},
+        {"8.5", "10", "请填写8到86400之间的整数（秒）"},
+        {"7.99999995", "10", "请填写8到86400之间的整数（秒）"},
+        {"1e3", "10", "请填写8到86400之间的整数（秒）"},
+        {"7", "10", "数字不要小于8"},
+        {"86401", "10", "数字不要大于86400"},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        ASSERT_TRUE(replaceFileBytes(file(), "[" + G("设置") + "]\r\n" + G("时间间隔") + "=" + c.stored + "\r\n"));
+        loadSettings(controls);
+        EXPECT_EQ(intervalBox.text(), c.shown) << c.stored;
+        EXPECT_EQ(controls.acceptedInterval, c.shown) << c.stored;
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.shown.empty()) << c.stored;
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.stored;
+            EXPECT_EQ(findText(messages.shown[0], G(c.message)), 1) << gbkToUtf8(messages.shown[0]);
+        }
+    }
 }
 
 TEST_F(SettingsFixture, loading_writes_nothing)
@@ -111,46 +147,75 @@ TEST_F(SettingsFixture, a_read_only_file_is_told_when_a_write_is_tried_not_at_st
     EXPECT_NE(findText(messages.shown[0], G("只读")), -1) << gbkToUtf8(messages.shown[0]);
 }
 
-TEST_F(SettingsFixture, interval_check_and_store)
+TEST_F(SettingsFixture, the_interval_is_checked_when_the_box_is_left_and_only_a_value_that_passed_is_stored)
 {
     struct Case {
         std::string typed;
-        bool refused;
-        std::string stored;
+        std::string message; // empty: accepted
     };
     const Case cases[] = {
-        {"8", false, "8"},          {"012", false, "012"},  {"15", false, "15"},
-        {"7", true, "10"},          {"", true, "10"},       {"abc", true, "10"},
-        {"7.99999995", false, "7.99999995"}, {"7.9999999", true, "10"},
+        {"8", ""},
+        {"012", ""},
+        {"20", ""},
+        {"86400", ""},
+        {"7", "数字不要小于8"},
+        {"0", "数字不要小于8"},
+        {"100000", "数字不要大于86400"},
+        {"", "请填写8到86400之间的整数（秒）"},
+        {"abc", "请填写8到86400之间的整数（秒）"},
+        {"8.5", "请填写8到86400之间的整数（秒）"},
+        {"7.99999995", "请填写8到86400之间的整数（秒）"},
     };
     for (const auto& c : cases) {
+        ASSERT_TRUE(typeInterval("99")); // a known state between cases
         messages.shown.clear();
-        intervalBox.setText(c.typed);
-        EXPECT_EQ(messages.shown, c.refused ? std::vector<Text>{G("数字不要小于8")} : std::vector<Text>{}) << c.typed;
-        EXPECT_EQ(intervalBox.text(), c.refused ? "10" : c.typed) << c.typed;
-        EXPECT_EQ(stored("时间间隔"), c.stored) << c.typed;
-        intervalBox.setText("99"); // a known state between cases
+        const bool accepted = typeInterval(c.typed);
+        EXPECT_EQ(accepted, c.message.empty()) << c.typed;
+        EXPECT_EQ(messages.shown, c.message.empty() ? std::vector<Text>{} : std::vector<Text>{G(c.message)}) << c.typed;
+        // Refused, the box shows the value in effect again.
+        const std::string inEffect = c.message.empty() ? c.typed : "99";
+        EXPECT_EQ(intervalBox.text(), inEffect) << c.typed;
+        EXPECT_EQ(controls.acceptedInterval, inEffect) << c.typed;
+        EXPECT_EQ(stored("时间间隔"), inEffect) << c.typed;
     }
+}
+
+TEST_F(SettingsFixture, a_value_being_typed_is_neither_checked_nor_stored_until_the_box_is_left)
+{
+    ASSERT_TRUE(typeInterval("10"));
+    for (const char* typing : {"", "2", "20"})
+        intervalBox.setText(typing);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(controls.acceptedInterval, "10");
+    EXPECT_TRUE(onIntervalBoxLeft(controls));
+    EXPECT_EQ(controls.acceptedInterval, "20");
+    EXPECT_EQ(stored("时间间隔"), "20");
+    // Left again unchanged: nothing more is said or written.
+    ASSERT_TRUE(replaceFileBytes(file(), ""));
+    EXPECT_TRUE(onIntervalBoxLeft(controls));
+    EXPECT_EQ(readFileBytes(file()), "");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SettingsFixture, an_interval_too_large_for_a_countdown_is_refused_and_never_stored)
 {
     const std::string typed[] = {"86401", "2147483648", "4294967296", "99999999999", "1215752190"};
-    intervalBox.setText("86400");
+    ASSERT_TRUE(typeInterval("86400"));
     ASSERT_EQ(stored("时间间隔"), "86400");
     for (const std::string& t : typed) {
         messages.shown.clear();
-        intervalBox.setText(t);
+        EXPECT_FALSE(typeInterval(t));
         EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")}) << t;
-        EXPECT_EQ(intervalBox.text(), "10") << t;
-        EXPECT_EQ(stored("时间间隔"), "10") << t;
+        EXPECT_EQ(intervalBox.text(), "86400") << t;
+        EXPECT_EQ(stored("时间间隔"), "86400") << t;
     }
     // A stored value that large comes back as the default, said once.
     ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n时间间隔=4294967296\r\n")));
     messages.shown.clear();
     loadSettings(controls);
     EXPECT_EQ(intervalBox.text(), "10");
-    EXPECT_EQ(messages.shown, std::vector<Text>{G("数字不要大于86400")});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(findText(messages.shown[0], G("数字不要大于86400")), 1);
 }
 
 TEST_F(SettingsFixture, qq_box_stores_squeezed_and_never_empty)
@@ -197,7 +262,7 @@ TEST_F(SettingsFixture, a_write_that_cannot_be_made_is_told_once_and_the_boxes_k
     EXPECT_NE(findText(told, G("只读")), -1) << gbkToUtf8(told);
     EXPECT_NE(findText(told, file().string()), -1) << gbkToUtf8(told);
     // Further failed writes say nothing more; the run goes on with the boxes.
-    intervalBox.setText("12");
+    typeInterval("12");
     ratingTextBox.setText(G("很好"));
     onSaveRatingTextClicked(controls);
     EXPECT_EQ(messages.shown, (std::vector<Text>{told, G("已经设置默认评价内容！")}));

@@ -157,9 +157,14 @@ TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
 {
     const ProfileStore store(folder / "sys.ini");
     window->controls().intervalBox->setText("7");
+    EXPECT_TRUE(messages.empty()); // checked when the box is left, not while it changes
+    QTest::keyClick(window->controls().intervalBox, Qt::Key_Return);
+    pumpEvents(50);
     EXPECT_EQ(window->controls().intervalBox->text(), "10");
     EXPECT_EQ(messages, std::vector<Text>{G("数字不要小于8")});
     window->controls().intervalBox->setText("12");
+    QTest::keyClick(window->controls().intervalBox, Qt::Key_Return);
+    pumpEvents(50);
     EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "12");
 
     window->controls().qqBox->setText(" 10001 ");
@@ -168,9 +173,11 @@ TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
     EXPECT_EQ(store.read(G("设置"), G("评价QQ")), "10001");
 
     window->controls().intervalBox->setText("4294967296");
-    EXPECT_EQ(window->controls().intervalBox->text(), "10");
+    QTest::keyClick(window->controls().intervalBox, Qt::Key_Return);
+    pumpEvents(50);
+    EXPECT_EQ(window->controls().intervalBox->text(), "12");
     EXPECT_EQ(messages.back(), G("数字不要大于86400"));
-    EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "10");
+    EXPECT_EQ(store.read(G("设置"), G("时间间隔")), "12");
 
     window->settings().ratingTextBox.setText(G("很好\r\n谢谢"));
     window->controls().saveRatingTextButton->click();
@@ -286,7 +293,7 @@ TEST_F(WindowFixture, the_tray_menu_stops_a_run_only_while_one_is_on)
         if (action->text() == QString::fromUtf8("停止"))
             stop = action;
     }
-    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|定时评价...|停止");
+    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|定时评价...|停止|退出");
     ASSERT_NE(stop, nullptr);
     EXPECT_FALSE(stop->isEnabled());
 

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
@@ -82,11 +83,20 @@ TEST_F(ManualTools, the_deals_of_the_list_page_are_listed_in_order_once_with_the
     deals.push_back({"6001", G("买来的书"), RatingRole::Buyer, "30001", G("书店"), "8002"});
     marketplace.setDeals(deals);
 
-    listSellerDeals();
-    EXPECT_EQ(ratingText(), G("需要评价的交易数量：11，页数：2"));
+    // The summary shows in the panel; the rating text box keeps what the
+    // user will send.
+    const Text typed = ratingText();
+    window->openToolPanel();
+    auto* panel = window->findChild<ToolPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(loads([&] { QTest::mouseClick(panel->toolFor("按钮1"), Qt::LeftButton); }));
+    QTest::mouseClick(panel->toolFor("按钮2"), Qt::LeftButton);
+    EXPECT_EQ(panel->summaryLabel()->text(), QString::fromUtf8("需要评价的交易数量：11，页数：2"));
+    EXPECT_EQ(ratingText(), typed);
+    // Titles as plain text, without the page's markup.
     std::vector<Text> expected;
     for (std::size_t i = 0; i < 10; ++i)
-        expected.push_back(concatText(G("毛绒玩具小熊</A>|"), deals[i].dealId, "|", deals[i].counterpartUin));
+        expected.push_back(concatText(G("毛绒玩具小熊|"), deals[i].dealId, "|", deals[i].counterpartUin));
     EXPECT_EQ(listed(), expected);
 
     click(window->controls().listDealsButton);
@@ -126,7 +136,7 @@ TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
     // Listing again empties the list box, its chosen deal included, without
     // opening anything.
     listSellerDeals();
-    EXPECT_EQ(listed(), (std::vector<Text>{G("雨伞</A>|7001|20001"), G("毛巾</A>|7003|20003")}));
+    EXPECT_EQ(listed(), (std::vector<Text>{G("雨伞|7001|20001"), G("毛巾|7003|20003")}));
     pumpEvents(300);
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rating?page=0&total=0&type=1");
     EXPECT_TRUE(messages.empty());
@@ -181,7 +191,7 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
     ASSERT_EQ(listed().size(), 2u);
     QListView* deals = panel->dealList();
     ASSERT_EQ(deals->model()->rowCount(), 2);
-    EXPECT_EQ(fromQString(deals->model()->index(1, 0).data().toString()), G("书架</A>|8002|20002"));
+    EXPECT_EQ(fromQString(deals->model()->index(1, 0).data().toString()), G("书架|8002|20002"));
 
     // Choosing a deal in the panel chooses it in the list box, which opens it.
     ASSERT_TRUE(loads([&] {

@@ -72,10 +72,12 @@ TEST_F(run_on_evidence, the_tool_panel_the_boxes_and_the_role_cannot_change_a_ru
     auto* panel = c.listDealsButton->window()->findChild<ToolPanel*>();
     ASSERT_NE(panel, nullptr);
     QAbstractButton* listDeals = panel->toolFor("按钮2");
-    EXPECT_FALSE(listDeals->isEnabled());
-    EXPECT_FALSE(listDeals->toolTip().isEmpty());
-    listDeals->click();            // would write its summary into the rating text box
-    c.listDealsButton->click();
+    // Listing deals shows its summary in the panel: the text the run sends
+    // stays as it is.
+    const QString sending = c.ratingTextBox->toPlainText();
+    EXPECT_TRUE(listDeals->isEnabled());
+    listDeals->click();
+    EXPECT_EQ(c.ratingTextBox->toPlainText(), sending);
     EXPECT_TRUE(c.ratingTextBox->isReadOnly());
     EXPECT_TRUE(c.qqBox->isReadOnly());
     EXPECT_FALSE(c.buyerBox->isEnabled());

@@ -190,8 +190,14 @@ TEST_F(RunFixture, the_interval_is_checked_at_start_and_a_valid_change_counts_fr
     const struct {
         const char* interval;
         const char* refusal; // nullptr: the run starts
-    } cases[] = {{"0", "数字不要小于8"}, {"abc", "数字不要小于8"}, {"", "数字不要小于8"}, {"7", "数字不要小于8"},
-                 {"86401", "数字不要大于86400"}, {"8", nullptr}, {"86400", nullptr}};
+    } cases[] = {{"0", "数字不要小于8"},
+                 {"abc", "请填写8到86400之间的整数（秒）"},
+                 {"", "请填写8到86400之间的整数（秒）"},
+                 {"8.5", "请填写8到86400之间的整数（秒）"},
+                 {"7", "数字不要小于8"},
+                 {"86401", "数字不要大于86400"},
+                 {"8", nullptr},
+                 {"86400", nullptr}};
     for (const auto& c : cases) {
         messages.shown.clear();
         intervalBox.setText(c.interval);
