@@ -23,6 +23,7 @@
 #include "app/manual_tools.h"
 #include "app/run_end_notification.h"
 #include "app/window_title.h"
+#include "app/rating_text_counter.h"
 #include "app/rating_texts_dialog.h"
 #include "app/tool_panel.h"
 #include "app/window_handlers.h"
@@ -42,7 +43,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       settingsFile_(std::move(settingsFile)),
       controls_(buildMainWindowControls(this, sites_)),
       qqBox_(controls_.qqBox),
-      ratingTextBox_(controls_.ratingTextBox, kRatingTextMaxBytes),
+      ratingTextBox_(controls_.ratingTextBox),
       intervalBox_(controls_.intervalBox),
       logBox_(controls_.logBox),
       statusLabel_(controls_.statusLabel),
@@ -97,10 +98,13 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     };
     connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);
     connect(tray_.get(), &RunTrayIcon::openHistoryRequested, this, &MainWindow::openRatingHistory);
+    connect(tray_.get(), &RunTrayIcon::aboutRequested, this, &MainWindow::showAbout);
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
     // The list of rating texts as sys.ini holds it when Start is pressed.
     run_->ratingTextList = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
+    // The box takes a text whole; Start refuses one that cannot be sent.
+    new RatingTextCounter(controls_.ratingTextBox);
     dealList_ = std::make_unique<DealListControls>(DealListControls{*browser(1), ratingTextBox_, dealListBox_, events_});
     bindEvents();
 }
@@ -148,6 +152,12 @@ void MainWindow::openToolPanel()
     toolPanel_->show();
     toolPanel_->raise();
     toolPanel_->activateWindow();
+}
+
+void MainWindow::showAbout()
+{
+    onAboutRequested(messages_, ProgramFiles{settingsFile_, history_ ? history_->file() : std::filesystem::path{},
+                                             run_->pageDumpFile, browserDataFolder_});
 }
 
 void MainWindow::showInFront()
@@ -251,8 +261,14 @@ void MainWindow::bindEvents()
         dialog->open();
     });
     addAction(editTexts);
+    auto* about = new QAction(QString::fromUtf8("关于"), this);
+    about->setShortcut(QKeySequence::HelpContents);
+    about->setShortcutContext(Qt::WindowShortcut);
+    connect(about, &QAction::triggered, this, handle([this] { showAbout(); }));
+    addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库"));
+    setToolTip(QString::fromUtf8(
+        "右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、关于（F1）"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -261,7 +277,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         onQqBoxLostFocus(*settings_);
     if (watched->objectName() == QString::fromUtf8("标签4") && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-        onAboutRequested(messages_);
+        showAbout();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -50,6 +50,10 @@ public:
     void openToolPanel();
     // Brings the window up in front, from the tray or a minimised state.
     void showInFront();
+    // The about box: the version and where the files are (F1).
+    void showAbout();
+    // Where the browser keeps its data, for the about box.
+    void setBrowserDataFolder(std::filesystem::path folder) { browserDataFolder_ = std::move(folder); }
 
     RunTrayIcon& trayIcon() { return *tray_; }
     // The run's end is told through `notifier` instead of the session bus.
@@ -106,4 +110,5 @@ private:
     bool historySyncFailureTold_ = false;
     std::unique_ptr<RunTrayIcon> tray_;
     DesktopNotifier notifier_;
+    std::filesystem::path browserDataFolder_;
 };

@@ -44,6 +44,8 @@ RunTrayIcon::RunTrayIcon(QIcon icon, QObject* parent)
     menu_->addSeparator();
     stopAction_ = menu_->addAction(QString::fromUtf8("停止"));
     connect(stopAction_, &QAction::triggered, this, &RunTrayIcon::stopRequested);
+    menu_->addSeparator();
+    connect(menu_->addAction(QString::fromUtf8("关于")), &QAction::triggered, this, &RunTrayIcon::aboutRequested);
 
     // Asked once, at start: a desktop without a tray (a bare X server, no
     // display at all) simply has no icon.

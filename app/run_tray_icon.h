@@ -21,7 +21,7 @@ public:
     explicit RunTrayIcon(QIcon icon, QObject* parent = nullptr);
     ~RunTrayIcon() override;
 
-    // The tray's menu: 打开窗口, 打开评价记录, 停止 (only while a run is on).
+    // The tray's menu: 打开窗口, 打开评价记录, 停止 (only while a run is on), 关于.
     QMenu& menu() { return *menu_; }
     // Whether the desktop shows the icon (a tray was there at start).
     bool shown() const { return tray_ != nullptr; }
@@ -35,6 +35,7 @@ signals:
     void openWindowRequested();
     void openHistoryRequested();
     void stopRequested();
+    void aboutRequested();
 
 private:
     void setToolTip(const QString& text);

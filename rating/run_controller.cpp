@@ -61,14 +61,15 @@ void RatingRun::onStartClicked()
 {
     if (running())
         return;
-    auto read = readRunInputs(controls_.ratingTextBox.text(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
-                              controls_.intervalBox.text());
+    std::vector<Text> textsInTurn = ratingTextList ? ratingTextList() : std::vector<Text>{};
+    auto read = readRunInputs(controls_.ratingTextBox.typedText(), controls_.qqBox.text(),
+                              controls_.buyerBox.isChecked(), controls_.intervalBox.text(), !textsInTurn.empty());
     if (const Text* refusal = std::get_if<Text>(&read)) {
         controls_.messages.show(*refusal);
         return;
     }
     inputs_ = std::get<RunInputs>(std::move(read));
-    texts_ = RatingTextTurns(ratingTextList ? ratingTextList() : std::vector<Text>{}, inputs_->rating.ratingText);
+    texts_ = RatingTextTurns(std::move(textsInTurn), inputs_->rating.ratingText);
     ledger_.clear();
     submissions_.forget();
     submissions_.answerLimit = std::chrono::seconds(ratingAnswerLimitSeconds);
