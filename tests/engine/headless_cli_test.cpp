@@ -95,15 +95,17 @@ TEST(headless_cli, a_run_that_cannot_start_or_times_out_says_so_in_its_status)
     TemporaryFolder folder;
     const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
                               (folder / "browser").string();
-    EXPECT_EQ(runBulkrate("--demo --headless" + where).status, 2); // no QQ number anywhere
-    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 3);
+    EXPECT_EQ(runBulkrate("--demo --headless --text ok" + where).status, 2); // no QQ number anywhere
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 2); // no rating text anywhere
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --text '' --timeout 3" + where).status, 2);
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --text ok --timeout 3" + where).status, 3);
 }
 
 TEST(headless_cli, a_list_that_cannot_be_had_ends_the_run_with_its_own_status)
 {
     TemporaryFolder folder;
     // Nothing listens there: every page fails to load.
-    const ProgramRun run = runBulkrate("--headless --qq 10001 --interval 8 --timeout 120 --account-base "
+    const ProgramRun run = runBulkrate("--headless --qq 10001 --text ok --interval 8 --timeout 120 --account-base "
                                        "http://127.0.0.1:" + std::to_string(closedPort()) + " --settings " + (folder / "sys.ini").string() +
                                        " --browser-data " + (folder / "browser").string() + " --history " +
                                        (folder / "history.csv").string());
@@ -363,4 +365,37 @@ TEST(headless_cli, the_engine_keeps_everything_under_the_browser_data_and_its_no
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "browser"))
         prefsInBrowserData = prefsInBrowserData || entry.path().filename() == "user_prefs.json";
     EXPECT_TRUE(prefsInBrowserData);
+}
+
+TEST(headless_cli, a_second_window_start_on_the_same_browser_data_hands_over_and_ends_with_status_zero)
+{
+    TemporaryFolder folder;
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const std::string arguments = "--account-base " + base + " --shop-base " + base + " --chat-base " + base +
+                                  " --settings " + (folder / "sys.ini").string() + " --history " +
+                                  (folder / "history.csv").string() + " --browser-data " + (folder / "browser").string();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl("/bin/sh", "sh", "-c", (std::string("exec ") + BULKRATE_BINARY + " " + arguments).c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The first holds the folder once its lock file names it.
+    for (int i = 0; i < 600 && readFileBytes(folder / "browser" / "bulkrate.lock").value_or("").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The second start waits for the first, which may still be starting; a
+    // refusal box would wait for a click that never comes.
+    const ProgramRun second =
+        runProgram("QT_QPA_PLATFORM=offscreen timeout -s KILL 60 " + std::string(BULKRATE_BINARY) + " " + arguments);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance is still running";
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

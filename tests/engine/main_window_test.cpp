@@ -1,6 +1,7 @@
 // The real window, offscreen, against the demo marketplace: its controls,
 // its own handlers, and whole rating runs.
 
+#include "app/instance_handover.h"
 #include "app/main_window.h"
 #include "app/rating_texts_dialog.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineScriptCollection>
+#include <future>
 #include <gtest/gtest.h>
 
 #include "demo/demo_marketplace.h"
@@ -405,4 +407,31 @@ TEST_F(WindowFixture, the_rating_texts_dialog_refuses_lines_beyond_the_box_by_nu
     dialog.tryAccept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(readRatingTexts(store), (std::vector<Text>{G("很好"), G("谢谢")}));
+}
+
+TEST_F(WindowFixture, a_second_start_on_the_same_browser_data_brings_the_window_forward)
+{
+    const QString browserData = QString::fromStdString((folder / "browser").string());
+    HandoverServer server(browserData, true);
+    ASSERT_TRUE(server.listening());
+    QObject::connect(&server, &HandoverServer::windowRequested, window.get(), &MainWindow::showInFront);
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    // The second start asks from a process of its own; here, a thread.
+    std::future<HandoverAnswer> answer =
+        std::async(std::launch::async, [browserData] { return askRunningInstance(browserData, 10000); });
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(answer.get(), HandoverAnswer::WindowShown);
+    EXPECT_FALSE(window->isMinimized());
+
+    // A headless instance has no window to show: the second start is told so.
+    HandoverServer headless(QString::fromStdString((folder / "other").string()), false);
+    answer = std::async(std::launch::async, [this] {
+        return askRunningInstance(QString::fromStdString((folder / "other").string()), 10000);
+    });
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(answer.get(), HandoverAnswer::Headless);
+    EXPECT_EQ(askRunningInstance(QString::fromStdString((folder / "nobody").string()), 300), HandoverAnswer::NoAnswer);
 }
