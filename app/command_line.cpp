@@ -2,6 +2,8 @@
 
 #include "platform/encoding.h"
 #include "rating/run_inputs.h"
+#include "rating/rating_texts.h"
+#include "text/text_helpers.h"
 
 namespace {
 
@@ -79,7 +81,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.qq = utf8ToGbk(*value);
             o.qqGiven = true;
         } else if (name == "--text") {
-            o.ratingText = utf8ToGbk(*value);
+            // Checked here, while the text is still UTF-8: in GBK a character
+            // it cannot hold is only a "?".
+            const RatingTextCheck checked = checkRatingText(*value);
+            if (checked.fault != RatingTextCheck::Fault::None) {
+                result.error = "--text: " + gbkToUtf8(concatText(gbk("评价内容"), checked.problem));
+                return result;
+            }
+            o.ratingText = checked.text;
             o.textGiven = true;
         } else if (name == "--interval") {
             // The rule the window's box and the settings file follow.
@@ -129,8 +138,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.verbose = true;
         else if (name == "--help" || name == "-h")
             o.help = true;
+        else if (name == "--version")
+            o.version = true;
         else {
-            result.error = "unknown argument " + name;
+            result.error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
             return result;
         }
     }
@@ -153,55 +164,88 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
     return result;
 }
 
+std::string versionText() { return std::string("bulkrate ") + BULKRATE_VERSION + "\n"; }
+
+std::string usageErrorLine(const std::string& error)
+{
+    return "bulkrate: " + error + " (bulkrate --help lists the options)\n";
+}
+
 std::string usageText()
 {
-    return "usage: bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
-           "                [--settings FILE] [--browser-data DIR] [--history FILE] [--dump FILE]\n"
-           "                [--verbose]\n"
-           "       bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
-           "                [--interval SECONDS] [--timeout SECONDS] [--texts FILE] [--skip FILE]\n"
-           "                [options above]\n"
-           "       bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [--skip FILE]\n"
-           "                [site options]\n"
-           "       bulkrate --schedule HH:MM | --unschedule\n"
+    return "Usage: bulkrate [OPTION]...\n"
+           "Leaves a positive rating for every deal that waits for yours on the marketplace.\n"
            "\n"
-           "  (no mode)        open the window\n"
-           "  --demo           start the built-in demo marketplace on a free loopback port and\n"
-           "                   point the tool at it\n"
-           "  --headless       no window: put the options into the boxes, wait for the start\n"
-           "                   page, press Start, print each log line on standard output and\n"
-           "                   each status on standard error; exit 0 when the run completes,\n"
-           "                   1 when the list page was no rating list, 2 when it could not\n"
-           "                   start, 3 on --timeout, 4 when the list page could not be\n"
-           "                   loaded three times in a row, 5 when deals were left that\n"
-           "                   could not be rated, 6 when stopped by SIGINT or SIGTERM\n"
+           "  bulkrate [--demo] [--account-base URL] [--shop-base URL] [--chat-base URL]\n"
+           "           [--settings FILE] [--browser-data DIR] [--history FILE] [--dump FILE]\n"
+           "           [--verbose]\n"
+           "  bulkrate --headless [--demo] [--qq NUMBER] [--text TEXT] [--buyer]\n"
+           "           [--interval SECONDS] [--timeout SECONDS] [--texts FILE] [--skip FILE]\n"
+           "           [options above]\n"
+           "  bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [--skip FILE]\n"
+           "           [site options]\n"
+           "  bulkrate --schedule HH:MM [--buyer] | --unschedule\n"
+           "\n"
+           "Without a mode the window opens. A second start on the same browser data brings\n"
+           "the window that runs forward and ends.\n"
+           "\n"
+           "Options:\n"
+           "  --demo              start the built-in demo marketplace on a free loopback port\n"
+           "                      and point the tool at it\n"
+           "  --headless          no window: load the start page, run once with the options\n"
+           "                      (what is left out comes from the settings file), print\n"
+           "                      each log line on standard output and each status on\n"
+           "                      standard error\n"
            "  --interval SECONDS  seconds between two list pages (8 to 86400)\n"
            "  --timeout SECONDS   headless: press Stop once that long has passed since the\n"
-           "                   program started (1 to 1000000)\n"
-           "  --settings FILE  the settings file instead of sys.ini beside the program, or when\n"
-           "                   there is none there, in the user's config folder\n"
-           "  --browser-data DIR  where the browser keeps cookies and cache (default: the\n"
-           "                   user's data folder)\n"
-           "  --history FILE   the rating history (CSV) instead of history.csv in the user's\n"
-           "                   data folder\n"
-           "  --dump FILE      where the last list page read is kept, instead of\n"
-           "                   infomation.txt in the user's data folder\n"
-           "  --verbose        also print the browser engine's own start-up and log notes\n"
-           "  --inspect FILE   read FILE as a saved rating-list page (GBK HTML, as the browser\n"
-           "                   writes it out) and print, one JSON object per line, what a rating\n"
-           "                   pass would send for each row; nothing is sent\n"
-           "  --skip FILE      counterparts never rated: their QQ numbers, one a line (UTF-8),\n"
-           "                   instead of the list [不评价名单] in sys.ini\n"
-           "  --schedule HH:MM run headless every day at that time with the stored settings: a\n"
-           "                   systemd user timer and service (bulkrate.timer, bulkrate.service)\n"
-           "                   in $XDG_CONFIG_HOME/systemd/user, enabled when a user manager runs\n"
-           "  --unschedule     disable the daily run and remove its timer and service\n"
-           "  --scheduled      headless: the run was started by the schedule; a login that\n"
-           "                   ran out is also told as a desktop notification\n"
-           "  --buyer          rate as the buyer (default: as the seller)\n"
-           "  --qq NUMBER      your own account number, as you would type it\n"
-           "  --text TEXT      the rating text\n"
+           "                      program started (1 to 1000000)\n"
+           "  --qq NUMBER         your own account number, as you would type it\n"
+           "  --text TEXT         the rating text: at most 222 bytes in GBK (a Chinese\n"
+           "                      character takes 2), no control characters, no characters\n"
+           "                      GBK cannot hold (emoji)\n"
+           "  --texts FILE        headless: rating texts taken in turn, one a line (UTF-8);\n"
+           "                      each line is checked as --text is\n"
+           "  --buyer             rate as the buyer (default: as the seller)\n"
+           "  --settings FILE     the settings file instead of sys.ini beside the program, or\n"
+           "                      when there is none there, in the user's config folder\n"
+           "  --browser-data DIR  where the browser keeps cookies, cache and everything else\n"
+           "                      of its own (default: browser in the user's data folder)\n"
+           "  --history FILE      the rating history (CSV) instead of history.csv in the\n"
+           "                      user's data folder\n"
+           "  --dump FILE         where the last list page read is kept, instead of\n"
+           "                      infomation.txt in the user's data folder\n"
+           "  --verbose           also print the browser engine's and the pages' own notes\n"
+           "  --inspect FILE      read FILE as a saved rating-list page (GBK HTML, as the\n"
+           "                      browser writes it out) and print, one JSON object per line,\n"
+           "                      what a rating pass would send for each row; nothing is sent\n"
+           "  --skip FILE         counterparts never rated: their QQ numbers, one a line\n"
+           "                      (UTF-8), instead of the list [不评价名单] in sys.ini\n"
+           "  --schedule HH:MM    run headless every day at that time with the stored\n"
+           "                      settings: a systemd user timer and service (bulkrate.timer,\n"
+           "                      bulkrate.service) in $XDG_CONFIG_HOME/systemd/user, enabled\n"
+           "                      when a user manager runs\n"
+           "  --unschedule        disable the daily run and remove its timer and service\n"
+           "  --scheduled         headless: the run was started by the schedule; a login that\n"
+           "                      ran out is also told as a desktop notification\n"
            "  --account-base URL, --shop-base URL, --chat-base URL\n"
-           "                   the marketplace's sites (scheme and host, no trailing \"/\");\n"
-           "                   they override the [站点] section of sys.ini\n";
+           "                      the marketplace's sites (scheme and host, no trailing \"/\");\n"
+           "                      they override the [站点] section of sys.ini\n"
+           "  -h, --help          print this help and exit\n"
+           "  --version           print the version and exit\n"
+           "\n"
+           "Exit status:\n"
+           "  0   the run completed (headless; also when only deals of counterparts never\n"
+           "      rated were left), the window was closed, or a second start\n"
+           "      handed over to the window that runs\n"
+           "  1   the list page was no rating list (a login or error page)\n"
+           "  2   the program could not start: a usage error, a refused input (an empty or\n"
+           "      unsendable rating text, no QQ number), another instance on the same\n"
+           "      browser data, a browser data folder that cannot be locked\n"
+           "  3   headless: --timeout passed first\n"
+           "  4   the list page could not be loaded three times in a row\n"
+           "  5   only deals the run could not rate were left\n"
+           "  6   SIGINT, SIGTERM, SIGQUIT or SIGHUP stopped the run (its summary is printed\n"
+           "      first, ratings in flight are recorded as of unknown outcome)\n"
+           "  7   the list said deals were waiting, but no row of it could be read\n"
+           "  70  an internal error of the program (the run is stopped as a signal stops it)\n";
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     Text ratingText;                        // --text TEXT
     SiteOverrides sites;                    // --account-base, --shop-base, --chat-base
     bool help = false;                      // --help
+    bool version = false;                   // --version
     bool verbose = false;                   // --verbose: the engine's own notes too
 
     bool demo = false;                      // --demo: run against the built-in demo marketplace
@@ -43,3 +44,7 @@ struct CommandLineResult {
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();
+// "bulkrate 1.2.0" and a line break.
+std::string versionText();
+// The one line a usage error prints: what is wrong, and where to look.
+std::string usageErrorLine(const std::string& error);

@@ -69,16 +69,17 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
     if (options.qq)
         storeQqNumber(options.settingsFile, *options.qq);
     const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
-    auto read = readRunInputs(options.ratingText.value_or(stored.ratingText), options.qq.value_or(stored.qq),
-                              options.buyer, options.interval.value_or(storedInterval));
+    const ProfileStore settings(options.settingsFile);
+    std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
+    auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
+                              options.buyer, options.interval.value_or(storedInterval), !texts.empty());
     if (const Text* refusal = std::get_if<Text>(&read)) {
         printTerminalLine(stderr, *refusal);
         printTerminalLine(stderr, "评价没有开始"_gbk);
         return std::nullopt;
     }
     RunInputs inputs = std::get<RunInputs>(std::move(read));
-    const ProfileStore settings(options.settingsFile);
-    inputs.ratingTexts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
+    inputs.ratingTexts = std::move(texts);
     inputs.rating.skippedCounterparts =
         options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));
     return inputs;

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <exception>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +20,10 @@
 #include "app/file_locations.h"
 #include "app/headless_run.h"
 #include "app/inspect_command.h"
+#include "app/instance_handover.h"
 #include "app/main_window.h"
+#include "app/profile_lock.h"
+#include "app/program_application.h"
 #include "app/run_end_notification.h"
 #include "app/run_tray_icon.h"
 #include "app/schedule_command.h"
@@ -43,6 +48,9 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitRuntimeError = 70;
+// How long a second start waits for the window that runs to answer: that
+// one may still be starting.
+constexpr int kHandoverWaitMs = 15000;
 
 Text notARegularHistoryFile(const std::filesystem::path& file)
 {
@@ -139,6 +147,18 @@ int runInspect(const CommandLine& options)
     return 0;
 }
 
+// Says why the program does not start: on the terminal, and in a box when
+// there is a window to expect. A quit signal closes the box.
+void refuseStart(const Text& told, bool headless)
+{
+    std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
+    if (headless)
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
+    onQuitSignal(&box, [&box](int) { box.reject(); });
+    box.exec();
+}
+
 int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::steady_clock::time_point startedAt)
 {
     const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
@@ -151,7 +171,10 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (!options.verbose)
         keepEngineNotesQuiet();
     prepareBrowserEnvironment();
-    QApplication app(argc, argv);
+    // Held until the browser profile, which the application object owns,
+    // is gone: declared before it.
+    std::unique_ptr<QLockFile> profileLock;
+    ProgramApplication app(argc, argv);
     setShellOpener(&desktopShellOpener());
     // The desktop finds the program's menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
@@ -194,20 +217,28 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     const QString browserData = options.browserData
                                     ? QString::fromStdString(*options.browserData)
                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
-    // One instance per browser profile: two would share the engine's
-    // profile and both rate every deal. The lock is taken before the
-    // profile is made; one left by an instance that died is taken over.
-    QDir().mkpath(browserData);
-    QLockFile profileLock(browserData + QStringLiteral("/bulkrate.lock"));
-    profileLock.setStaleLockTime(0); // only a lock whose process is gone is stale, however old
-    if (!profileLock.tryLock(0) && profileLock.error() == QLockFile::LockFailedError) {
-        const Text told = concatText("另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
-                                     utf8ToGbk(browserData.toStdString()));
-        std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
-        if (!options.headless)
-            QMessageBox::warning(nullptr, QString(), QString::fromStdString(gbkToUtf8(told)));
+    // The lock is taken before the profile is made.
+    ProfileLockAttempt locked = takeProfileLock(browserData);
+    if (locked.outcome == ProfileLockAttempt::Outcome::Failed) {
+        refuseStart(concatText("无法锁定浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(browserData.toStdString()),
+                               "（"_gbk, utf8ToGbk(locked.reason.toStdString()), "）"_gbk),
+                    options.headless);
         return kExitUsage;
     }
+    if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother) {
+        // A second start from the menu means "show me the window".
+        const HandoverAnswer answer =
+            options.headless ? HandoverAnswer::NoAnswer : askRunningInstance(browserData, kHandoverWaitMs);
+        if (answer == HandoverAnswer::WindowShown)
+            return 0;
+        refuseStart(concatText(answer == HandoverAnswer::Headless
+                                   ? "另一个批量评价助手正在无窗口运行，使用同一个浏览器数据文件夹，本程序不再启动："_gbk
+                                   : "另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
+                               utf8ToGbk(browserData.toStdString())),
+                    options.headless);
+        return kExitUsage;
+    }
+    profileLock = std::move(locked.lock);
     useBrowserProfileFolder(browserData);
 
     SiteConfig sites = configured.sites;
@@ -243,7 +274,11 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         headless.scheduled = options.scheduled;
         headless.timeoutSeconds = options.timeoutSeconds;
         headless.startedAt = startedAt;
-        return runHeadless(headless);
+        // A window started meanwhile on the same browser data is told that
+        // this one runs without a window.
+        HandoverServer handover(browserData, false);
+        const int status = runHeadless(headless);
+        return ProgramApplication::fault().empty() ? status : kExitRuntimeError;
     }
     MainWindow window(sites, settingsFile);
     if (historyUsable)
@@ -253,6 +288,9 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         window.useRatingTexts(*ratingTexts);
     if (skipFromFile)
         window.useSkippedCounterparts(*skipFromFile);
+    window.setBrowserDataFolder(browserData.toStdString());
+    HandoverServer handover(browserData, true);
+    QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);
     // A signal closes the window as the user would: a run stops first.
     // A message box waits in an event loop of its own: it is closed too,
     // and the program quits even if something opens another one.
@@ -276,7 +314,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
             window.logBox().appendText(told + "\r\n");
             window.messages().show(told);
         });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return ProgramApplication::fault().empty() ? status : kExitRuntimeError;
 }
 
 } // namespace
@@ -297,19 +336,28 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("bulkrate"));
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "bulkrate: " << parsed.error << "\n\n" << usageText();
+        std::cerr << usageErrorLine(parsed.error);
         return kExitUsage;
     }
     if (parsed.options.help) {
         std::cout << usageText();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << versionText();
+        return 0;
+    }
+    if (!parsed.options.inspectFile)
+        catchQuitSignals(); // the start-up takes seconds: a signal meanwhile still stops the program soundly
     try {
         if (parsed.options.schedule || parsed.options.unschedule)
             return runSchedule(parsed.options);
         return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";
+        return kExitRuntimeError;
+    } catch (const std::exception& error) {
+        std::cerr << "bulkrate: internal error: " << error.what() << "\n";
         return kExitRuntimeError;
     }
 }

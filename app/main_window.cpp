@@ -29,6 +29,7 @@
 #include "app/manual_tools.h"
 #include "app/run_end_notification.h"
 #include "app/window_title.h"
+#include "app/rating_text_counter.h"
 #include "app/rating_texts_dialog.h"
 #include "app/skip_list_dialog.h"
 #include "app/schedule_dialog.h"
@@ -56,7 +57,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
       settingsFile_(std::move(settingsFile)),
       controls_(buildMainWindowControls(this, sites_)),
       qqBox_(controls_.qqBox),
-      ratingTextBox_(controls_.ratingTextBox, kRatingTextMaxBytes),
+      ratingTextBox_(controls_.ratingTextBox),
       intervalBox_(controls_.intervalBox),
       logBox_(controls_.logBox),
       statusLabel_(controls_.statusLabel),
@@ -95,6 +96,9 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     // Stop from the tray is Stop pressed in the window.
     connect(tray_.get(), &RunTrayIcon::stopRequested, controls_.stopButton, &QPushButton::click);
     connect(tray_.get(), &RunTrayIcon::quitRequested, this, &QWidget::close);
+    connect(tray_.get(), &RunTrayIcon::aboutRequested, this, &MainWindow::showAbout);
+    // The box takes a text whole; Start refuses one that cannot be sent.
+    new RatingTextCounter(controls_.ratingTextBox);
     dealList_ =
         std::make_unique<DealListControls>(DealListControls{*browser(1), dealListSummary_, dealListBox_, events_});
     textsNotice_ = new RatingTextsNotice(controls_.ratingTextBox);
@@ -322,6 +326,12 @@ void MainWindow::openToolPanel()
     toolPanel_->activateWindow();
 }
 
+void MainWindow::showAbout()
+{
+    onAboutRequested(messages_, ProgramFiles{settingsFile_, history_ ? history_->file() : std::filesystem::path{},
+                                             run_->pageDumpFile, browserDataFolder_});
+}
+
 void MainWindow::showInFront()
 {
     showNormal();
@@ -471,8 +481,13 @@ void MainWindow::bindEvents()
     auto* siteSettings = new QAction(QString::fromUtf8("站点设置..."), this);
     connect(siteSettings, &QAction::triggered, this, &MainWindow::openSiteSettings);
     addAction(siteSettings);
+    auto* about = new QAction(QString::fromUtf8("关于"), this);
+    about->setShortcut(QKeySequence::HelpContents);
+    about->setShortcutContext(Qt::WindowShortcut);
+    connect(about, &QAction::triggered, this, handle([this] { showAbout(); }));
+    addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、不评价名单、定时评价、站点设置"));
+    setToolTip(QString::fromUtf8("右键单击窗口（网页框以外）：打开评价记录（Ctrl+H）、手动评价工具（Ctrl+T）、评价内容库、不评价名单、定时评价、站点设置、关于（F1）"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -481,7 +496,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         onQqBoxLostFocus(*settings_);
     if (watched->objectName() == QString::fromUtf8("标签4") && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-        onAboutRequested(messages_);
+        showAbout();
     return QWidget::eventFilter(watched, event);
 }
 

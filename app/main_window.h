@@ -68,6 +68,10 @@ public:
     void openToolPanel();
     // Brings the window up in front, from the tray or a minimised state.
     void showInFront();
+    // The about box: the version and where the files are (F1).
+    void showAbout();
+    // Where the browser keeps its data, for the about box.
+    void setBrowserDataFolder(std::filesystem::path folder) { browserDataFolder_ = std::move(folder); }
 
     // Opens the dialog of the marketplace's site addresses (not during a run).
     void openSiteSettings();
@@ -166,4 +170,5 @@ private:
     SiteUnreachablePage* unreachablePage_ = nullptr;
     RatingTextsNotice* textsNotice_ = nullptr;
     bool closingWithoutAsking_ = false;
+    std::filesystem::path browserDataFolder_;
 };

@@ -47,6 +47,7 @@ RunTrayIcon::RunTrayIcon(QIcon icon, QObject* parent)
     stopAction_ = menu_->addAction(QString::fromUtf8("停止"));
     connect(stopAction_, &QAction::triggered, this, &RunTrayIcon::stopRequested);
     menu_->addSeparator();
+    connect(menu_->addAction(QString::fromUtf8("关于")), &QAction::triggered, this, &RunTrayIcon::aboutRequested);
     connect(menu_->addAction(QString::fromUtf8("退出")), &QAction::triggered, this, &RunTrayIcon::quitRequested);
 
     // Asked once, at start: a desktop without a tray (a bare X server, no

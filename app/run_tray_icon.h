@@ -22,7 +22,7 @@ public:
     ~RunTrayIcon() override;
 
     // The tray's menu: 打开窗口, 打开评价记录, 定时评价..., 停止 (only while a
-    // run is on).
+    // run is on), 关于, 退出.
     QMenu& menu() { return *menu_; }
     // Whether the desktop shows the icon (a tray was there at start).
     bool shown() const { return tray_ != nullptr; }
@@ -38,6 +38,7 @@ signals:
     void scheduleRequested();
     void stopRequested();
     void quitRequested();
+    void aboutRequested();
 
 private:
     void setToolTip(const QString& text);

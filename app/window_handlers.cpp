@@ -14,8 +14,15 @@ void onBuyerBoxClicked(const CheckBox& buyerBox, MessageBox& messages)
     }
 }
 
-void onAboutRequested(MessageBox& messages)
+void onAboutRequested(MessageBox& messages, const ProgramFiles& files)
 {
-    messages.show("批量评价助手 V1.2\r\n一次为所有待评价交易留下好评，卖家买家都适用。\r\n"
-                  "评价记录写在窗口的日志框里，最后读取的评价列表页面保存在 infomation.txt。"_gbk);
+    const auto shown = [](const std::filesystem::path& file) {
+        return file.empty() ? "（不保存）"_gbk : utf8ToGbk(file.string());
+    };
+    messages.show(concatText("批量评价助手 "_gbk, BULKRATE_VERSION,
+                             "\r\n一次为所有待评价交易留下好评，卖家买家都适用。\r\n\r\n设置："_gbk,
+                             shown(files.settings), "\r\n评价记录："_gbk, shown(files.history),
+                             "\r\n最后读取的评价列表页面："_gbk, shown(files.pageDump),
+                             "\r\n浏览器数据（登录、缓存）："_gbk, shown(files.browserData),
+                             "\r\n\r\n命令行选项：bulkrate --help"_gbk));
 }

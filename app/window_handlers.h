@@ -1,6 +1,8 @@
 #pragma once
 // The handlers that belong to the window itself.
 
+#include <filesystem>
+
 #include "platform/controls.h"
 #include "rating/site_config.h"
 
@@ -11,4 +13,13 @@ Text accountStartAddress(const SiteConfig& sites);
 // Tells the user what ticking or unticking "我是买家" means.
 void onBuyerBoxClicked(const CheckBox& buyerBox, MessageBox& messages);
 
-void onAboutRequested(MessageBox& messages);
+// Where the program keeps what it keeps, for the about box.
+struct ProgramFiles {
+    std::filesystem::path settings;
+    std::filesystem::path history; // empty: no history is kept
+    std::filesystem::path pageDump;
+    std::filesystem::path browserData;
+};
+
+// The version, what the program does, and where its files are.
+void onAboutRequested(MessageBox& messages, const ProgramFiles& files);

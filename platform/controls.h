@@ -4,8 +4,10 @@
 // logic use the in-memory ones beside them.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/auto_object.h"
+#include "platform/encoding.h"
 #include "text/text.h"
 
 using WindowHandle = std::uint64_t; // 0: no window
@@ -15,6 +17,9 @@ public:
     virtual ~EditBox() = default;
     // Line breaks read as CR LF.
     virtual Text text() const = 0;
+    // The text as typed, in UTF-8, line breaks CR LF: unlike text(), it
+    // keeps the characters GBK cannot hold, so a check can name them.
+    virtual std::string typedText() const { return gbkToUtf8(text()); }
     // Writing the text from code raises the box's content-changed event like
     // typing does, where the box has a handler for it.
     virtual void setText(const Text& text) = 0;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -129,7 +130,22 @@ QWebEngineProfile* sharedBrowserProfile()
         if (folder.isEmpty())
             folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
         QDir().mkpath(folder);
+        // A named profile writes its preferences (user_prefs.json) where its
+        // name puts them, under the user's data folder, before it learns
+        // the storage path below. That first place is put under the browser
+        // data too, so that the engine keeps nothing elsewhere. The engine
+        // is started first, with the user's own environment, which its
+        // helper processes keep (fonts in the user's data folder among it).
+        QWebEngineProfile::defaultProfile();
+        const QByteArray dataHome = "XDG_DATA_HOME";
+        const std::optional<QByteArray> usersDataHome =
+            qEnvironmentVariableIsSet(dataHome) ? std::optional<QByteArray>(qgetenv(dataHome)) : std::nullopt;
+        qputenv(dataHome, QFile::encodeName(folder + "/engine"));
         auto* p = new QWebEngineProfile(QStringLiteral("bulkrate"), QCoreApplication::instance());
+        if (usersDataHome)
+            qputenv(dataHome, *usersDataHome);
+        else
+            qunsetenv(dataHome);
         p->setPersistentStoragePath(folder + "/storage");
         p->setCachePath(folder + "/cache");
         p->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

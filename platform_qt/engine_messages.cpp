@@ -14,6 +14,10 @@ constexpr const char* kKnownNotes[] = {
     "No suitable graphics backend found",
     "XDG_RUNTIME_DIR not set",
     "Sandboxing disabled by user",
+    // The profile's favicons are not kept; a folder the engine would make
+    // for itself outside the browser data is not needed.
+    "Favicon database",
+    "Cannot create directory",
 };
 
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -33,7 +37,9 @@ bool isEngineNote(QtMsgType type, const char* category, const QString& message)
         return true;
     if (type != QtWarningMsg)
         return false;
-    if (category != nullptr && std::string_view(category) == "qt.webenginecontext")
+    // "js": the pages' own console lines (the marketplace's script errors,
+    // the engine's notes to page authors).
+    if (category != nullptr && (std::string_view(category) == "qt.webenginecontext" || std::string_view(category) == "js"))
         return true;
     for (const char* note : kKnownNotes)
         if (message.contains(QLatin1String(note)))

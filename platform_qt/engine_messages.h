@@ -1,7 +1,8 @@
 #pragma once
 // What the browser engine and the toolkit say at start-up: a dump of the
 // engine's context, graphics notes and GPU-channel "ERROR" lines that are
-// harmless here. A user's terminal should show only what he needs.
+// harmless here; the pages' console lines. A user's terminal should show
+// only what he needs.
 
 #include <QtGlobal>
 

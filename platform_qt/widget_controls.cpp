@@ -100,6 +100,7 @@ private:
 } // namespace
 
 Text LineEditBox::text() const { return edit_ ? fromQString(edit_->text()) : Text{}; }
+std::string LineEditBox::typedText() const { return edit_ ? edit_->text().toStdString() : std::string{}; }
 void LineEditBox::setText(const Text& text)
 {
     if (edit_)
@@ -119,6 +120,10 @@ TextEditBox::TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes) : edit_(edi
 }
 
 Text TextEditBox::text() const { return edit_ ? fromWidgetLines(edit_->toPlainText()) : Text{}; }
+std::string TextEditBox::typedText() const
+{
+    return edit_ ? edit_->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString() : std::string{};
+}
 
 void TextEditBox::setText(const Text& text)
 {

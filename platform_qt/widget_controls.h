@@ -20,6 +20,7 @@ class LineEditBox final : public EditBox {
 public:
     explicit LineEditBox(QLineEdit* edit) : edit_(edit) {}
     Text text() const override;
+    std::string typedText() const override;
     void setText(const Text& text) override;
     void appendText(const Text& text) override;
     void setReadOnly(bool readOnly) override;
@@ -35,6 +36,7 @@ class TextEditBox final : public EditBox {
 public:
     explicit TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes = 0);
     Text text() const override;
+    std::string typedText() const override;
     void setText(const Text& text) override;
     void appendText(const Text& text) override;
     void setReadOnly(bool readOnly) override;

@@ -11,11 +11,50 @@ Text ratingTextsSection() { return gbk("评价内容库"); }
 
 namespace {
 
-// A character GBK cannot hold comes out as "?" ("?" is never the second
-// byte of a GBK character), so a line converts whole when the marks agree.
-bool convertedWhole(std::string_view utf8, std::string_view converted)
+constexpr std::size_t kMostCharactersNamed = 8;
+
+// The code point of the UTF-8 sequence at `at` (valid UTF-8) and its length.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view utf8, std::size_t at)
 {
-    return std::count(utf8.begin(), utf8.end(), '?') == std::count(converted.begin(), converted.end(), '?');
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length && at + i < utf8.size(); ++i)
+        point = (point << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+    return {point, length};
+}
+
+bool isControlCharacter(char32_t point)
+{
+    if (point == '\t' || point == '\r' || point == '\n')
+        return false;
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+}
+
+Text codePointName(char32_t point)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    Text hex;
+    for (; point != 0 || hex.size() < 4; point >>= 4)
+        hex.insert(hex.begin(), digits[point & 0xF]);
+    return "U+" + hex;
+}
+
+// "U+1F600、U+1F44D", each once, the first few of them.
+Text namesOf(const std::vector<char32_t>& points)
+{
+    Text names;
+    for (std::size_t i = 0; i < points.size() && i < kMostCharactersNamed; ++i)
+        names += (i == 0 ? Text{} : gbk("、")) + codePointName(points[i]);
+    if (points.size() > kMostCharactersNamed)
+        names += gbk("等");
+    return names;
+}
+
+void noteOnce(std::vector<char32_t>& points, char32_t point)
+{
+    if (std::find(points.begin(), points.end(), point) == points.end())
+        points.push_back(point);
 }
 
 Text lineRefusal(long long number, const Text& why)
@@ -24,6 +63,37 @@ Text lineRefusal(long long number, const Text& why)
 }
 
 } // namespace
+
+RatingTextCheck checkRatingText(std::string_view utf8)
+{
+    if (!isValidUtf8(utf8))
+        return {RatingTextCheck::Fault::NotUtf8, {}, gbk("不是UTF-8文字")};
+    std::vector<char32_t> controls;
+    std::vector<char32_t> notHeld;
+    Text text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto [point, length] = codePointAt(utf8, at);
+        const std::string_view character = utf8.substr(at, length);
+        at += length;
+        if (isControlCharacter(point)) {
+            noteOnce(controls, point);
+            continue;
+        }
+        // A character GBK cannot hold comes out as "?".
+        const Text converted = utf8ToGbk(character);
+        if (converted == "?" && point != '?')
+            noteOnce(notHeld, point);
+        text += converted;
+    }
+    if (!controls.empty())
+        return {RatingTextCheck::Fault::ControlCharacters, {}, concatText(gbk("有控制字符："), namesOf(controls))};
+    if (!notHeld.empty())
+        return {RatingTextCheck::Fault::NotInGbk, {}, concatText(gbk("有网站不能接受的字符（如表情符号）："), namesOf(notHeld))};
+    if (text.size() > kRatingTextMaxBytes)
+        return {RatingTextCheck::Fault::TooLong, {},
+                concatText(gbk("超过222字节（"), integerToText(static_cast<long long>(text.size())), gbk("字节）"))};
+    return {RatingTextCheck::Fault::None, text, {}};
+}
 
 RatingTextLines ratingTextsFromUtf8(std::string_view utf8)
 {
@@ -42,16 +112,13 @@ RatingTextLines ratingTextsFromUtf8(std::string_view utf8)
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const Text text = utf8ToGbk(line);
-        if (squeezeText(text).empty())
+        if (squeezeText(utf8ToGbk(line)).empty())
             continue;
-        if (!convertedWhole(line, text))
-            read.refused.push_back(lineRefusal(number, gbk("有GBK不能表示的字符")));
-        else if (text.size() > kRatingTextMaxBytes)
-            read.refused.push_back(lineRefusal(
-                number, concatText(gbk("超过222字节（"), integerToText(static_cast<long long>(text.size())), gbk("字节）"))));
+        const RatingTextCheck checked = checkRatingText(line);
+        if (checked.fault == RatingTextCheck::Fault::None)
+            read.texts.push_back(checked.text);
         else
-            read.texts.push_back(text);
+            read.refused.push_back(lineRefusal(number, checked.problem));
     }
     return read;
 }

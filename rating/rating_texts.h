@@ -16,6 +16,23 @@ inline constexpr std::size_t kRatingTextMaxBytes = 222;
 // The settings file's section for the list; GBK, as the file is.
 Text ratingTextsSection();
 
+// A rating text as the marketplace gets it, or why it cannot be sent. The
+// one check of every way a text comes in: the rating text box at Start, the
+// list dialog, --text and --texts.
+struct RatingTextCheck {
+    enum class Fault { None, NotUtf8, ControlCharacters, NotInGbk, TooLong };
+    Fault fault = Fault::None;
+    Text text; // GBK; the whole text when it can be sent
+    // Empty when the text can be sent; else why not, worded to follow a
+    // subject ("评价内容", "第3行"): "有控制字符：U+001B", "超过222字节（230字节）".
+    Text problem;
+};
+// Line breaks (CR, LF) and tabs are text; other control characters, a
+// character GBK cannot hold and more than 222 bytes in GBK are not. Each
+// character that cannot be sent is named by its code point, since a GBK
+// message cannot show it.
+RatingTextCheck checkRatingText(std::string_view utf8);
+
 struct RatingTextLines {
     std::vector<Text> texts; // GBK, in the order of the lines; blank lines left out
     // One line each that was not taken, with its number and why (GBK).
@@ -23,8 +40,7 @@ struct RatingTextLines {
 };
 
 // The texts of UTF-8 lines ("\n" or "\r\n"), a byte-order mark at the start
-// skipped; a line longer than the box takes, or with a character GBK cannot
-// hold, is refused by its number.
+// skipped; a line that checkRatingText refuses is refused by its number.
 RatingTextLines ratingTextsFromUtf8(std::string_view utf8);
 
 // Each rating takes the next text of the list, the first again after the

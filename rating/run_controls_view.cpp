@@ -2,10 +2,10 @@
 
 #include "rating/rating_run.h"
 
-std::optional<RunInputs> RunControlsView::readInputs() const
+std::optional<RunInputs> RunControlsView::readInputs(bool textsInTurn) const
 {
-    auto read = readRunInputs(controls_.ratingTextBox.text(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
-                              controls_.intervalBox.text());
+    auto read = readRunInputs(controls_.ratingTextBox.typedText(), controls_.qqBox.text(),
+                              controls_.buyerBox.isChecked(), controls_.intervalBox.text(), textsInTurn);
     if (const Text* refusal = std::get_if<Text>(&read)) {
         controls_.messages.show(*refusal);
         return std::nullopt;
@@ -38,11 +38,14 @@ void onStartClicked(const RunControlsView& view, RatingRun& run, const std::func
 {
     if (run.running())
         return;
-    std::optional<RunInputs> inputs = view.readInputs();
+    RunInputs kept;
+    if (stored)
+        stored(kept);
+    std::optional<RunInputs> inputs = view.readInputs(!kept.ratingTexts.empty());
     if (!inputs)
         return;
-    if (stored)
-        stored(*inputs);
+    inputs->ratingTexts = std::move(kept.ratingTexts);
+    inputs->rating.skippedCounterparts = std::move(kept.rating.skippedCounterparts);
     run.start(std::move(*inputs));
 }
 

@@ -32,8 +32,9 @@ public:
     explicit RunControlsView(RunControls controls) : controls_(controls) {}
 
     // The inputs as the boxes hold them now; nothing, after a message that
-    // says why, when a run cannot start with them.
-    std::optional<RunInputs> readInputs() const;
+    // says why, when a run cannot start with them. With `textsInTurn` the
+    // ratings take a list of texts and the text box may be empty.
+    std::optional<RunInputs> readInputs(bool textsInTurn) const;
 
     void showStatus(const Text& status) override { controls_.statusLabel.setText(status); }
     void appendLog(const Text& line) override { controls_.logBox.appendText(line); }

@@ -1,6 +1,7 @@
 #include "run_inputs.h"
 
 #include "platform/encoding.h"
+#include "rating/rating_texts.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -50,8 +51,8 @@ std::optional<int> intervalFromText(const Text& text)
     return std::nullopt;
 }
 
-std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& qq, bool buyer,
-                                            const Text& interval)
+std::variant<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
+                                            const Text& interval, bool textsInTurn)
 {
     if (compareText(qq, "") == 0)
         return gbk("你必须先填写上您的QQ号码！");
@@ -59,6 +60,19 @@ std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& 
     // cut the request or add to it.
     if (!allDigits(qq))
         return gbk("QQ号码只能填写数字！");
+    // Checked before anything is sent: the marketplace refuses an empty
+    // rating, and would get "?" for a character GBK lacks.
+    Text ratingText = utf8ToGbk(typedText);
+    if (!textsInTurn) {
+        if (squeezeText(ratingText).empty())
+            return gbk("评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条");
+        const RatingTextCheck checked = checkRatingText(typedText);
+        if (checked.fault != RatingTextCheck::Fault::None)
+            return concatText(gbk("评价内容"), checked.problem,
+                              checked.fault == RatingTextCheck::Fault::TooLong ? gbk("。一个汉字算2字节，请删减后再开始")
+                                                                               : gbk("。请删去后再开始"));
+        ratingText = checked.text;
+    }
     const auto seconds = checkInterval(interval);
     if (const IntervalFault* fault = std::get_if<IntervalFault>(&seconds))
         return intervalFaultMessage(*fault);

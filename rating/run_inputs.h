@@ -5,6 +5,7 @@
 // interval, which the next list request takes.
 
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -36,5 +37,8 @@ Text intervalFaultMessage(IntervalFault fault);
 std::optional<int> intervalFromText(const Text& text);
 
 // The inputs, or the message that says why a run cannot start with them.
-std::variant<RunInputs, Text> readRunInputs(const Text& ratingText, const Text& qq, bool buyer,
-                                            const Text& interval);
+// `typedText` is the rating text as typed (UTF-8), so that a character GBK
+// cannot hold is refused by name instead of going out as "?". With
+// `textsInTurn` the ratings take the list of texts and the box may be empty.
+std::variant<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
+                                            const Text& interval, bool textsInTurn);

@@ -110,3 +110,43 @@ TEST(command_line, numbers_out_of_range_are_refused_with_the_range_and_never_cut
             EXPECT_EQ(result.options.interval, c.value);
     }
 }
+
+TEST(command_line, a_rating_text_that_cannot_be_sent_is_refused_by_name_before_anything_runs)
+{
+    const struct {
+        std::string text;
+        const char* named; // nullptr: taken
+    } cases[] = {
+        {"宝贝很好，谢谢！", nullptr},
+        {"很好😀", "U+1F600"},
+        {"a\x1b[31mb", "U+001B"},
+        {"a\bb", "U+0008"},
+        {std::string(223, 'a'), "223"},
+    };
+    for (const auto& c : cases) {
+        const CommandLineResult parsed = parseCommandLine({"--headless", "--text", c.text});
+        if (c.named == nullptr) {
+            EXPECT_EQ(parsed.error, "") << c.text;
+            EXPECT_EQ(parsed.options.ratingText, utf8ToGbk(c.text));
+        } else {
+            EXPECT_NE(parsed.error.find("--text"), std::string::npos) << parsed.error;
+            EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+        }
+    }
+}
+
+TEST(command_line, the_help_lists_every_option_and_every_exit_status)
+{
+    const std::string help = usageText();
+    for (const char* option : {"--demo", "--headless", "--interval", "--timeout", "--qq", "--text ", "--texts",
+                               "--buyer", "--settings", "--browser-data", "--history", "--dump", "--verbose",
+                               "--inspect", "--account-base", "--shop-base", "--chat-base", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ", "\n  7 ", "\n  70 ",
+                               "SIGHUP", "SIGQUIT", "SIGINT", "SIGTERM"})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+    EXPECT_EQ(versionText().rfind("bulkrate ", 0), 0u);
+    const std::string told = usageErrorLine(parseCommandLine({"--frobnicate"}).error);
+    EXPECT_EQ(told, "bulkrate: unknown option --frobnicate (bulkrate --help lists the options)\n");
+}

@@ -18,8 +18,10 @@ deb=${debs[0]}
 app=org.bulkrate.Bulkrate
 expected="./usr/bin/bulkrate
 ./usr/share/applications/$app.desktop
+./usr/share/doc/bulkrate/README.md
 ./usr/share/icons/hicolor/64x64/apps/$app.png
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/man/man1/bulkrate.1.gz
 ./usr/share/metainfo/$app.metainfo.xml"
 dpkg-deb -x "$deb" "$work/root"
 actual=$(cd "$work/root" && find . ! -type d | LC_ALL=C sort)
@@ -28,6 +30,14 @@ if [ "$actual" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$actual") || true
   exit 1
 fi
+
+# The manual page is the program's --help, every option and exit status in it.
+man=$(zcat "$work/root/usr/share/man/man1/bulkrate.1.gz" | sed 's/\\-/-/g')
+for part in version help browser-data texts SIGHUP SIGQUIT 'an internal error'; do
+  grep -q -e "$part" <<<"$man" || { echo "FAIL: the manual page lacks $part"; exit 1; }
+done
+grep -q 'Exit status' "$work/root/usr/share/doc/bulkrate/README.md" ||
+  { echo "FAIL: the installed README is not the project's"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

@@ -46,6 +46,14 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
+// Whether process `pid` runs the program (its exec is done).
+bool runsTheProgram(pid_t pid)
+{
+    std::error_code unreadable;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", unreadable) ==
+           std::filesystem::canonical(BULKRATE_BINARY);
+}
+
 // What the program writes on standard error, `environment` set before it.
 std::string errorsOf(const TemporaryFolder& folder, const std::string& arguments, const std::string& environment = "")
 {
@@ -87,15 +95,17 @@ TEST(headless_cli, a_run_that_cannot_start_or_times_out_says_so_in_its_status)
     TemporaryFolder folder;
     const std::string where = " --settings " + (folder / "sys.ini").string() + " --browser-data " +
                               (folder / "browser").string();
-    EXPECT_EQ(runBulkrate("--demo --headless" + where).status, 2); // no QQ number anywhere
-    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 3);
+    EXPECT_EQ(runBulkrate("--demo --headless --text ok" + where).status, 2); // no QQ number anywhere
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --timeout 3" + where).status, 2); // no rating text anywhere
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --text '' --timeout 3" + where).status, 2);
+    EXPECT_EQ(runBulkrate("--demo --headless --qq 10001 --text ok --timeout 3" + where).status, 3);
 }
 
 TEST(headless_cli, a_list_that_cannot_be_had_ends_the_run_with_its_own_status)
 {
     TemporaryFolder folder;
     // Nothing listens there: every page fails to load.
-    const ProgramRun run = runBulkrate("--headless --qq 10001 --interval 8 --timeout 120 --account-base "
+    const ProgramRun run = runBulkrate("--headless --qq 10001 --text ok --interval 8 --timeout 120 --account-base "
                                        "http://127.0.0.1:" + std::to_string(closedPort()) + " --settings " + (folder / "sys.ini").string() +
                                        " --browser-data " + (folder / "browser").string() + " --history " +
                                        (folder / "history.csv").string());
@@ -266,4 +276,126 @@ TEST(headless_cli, a_second_instance_on_the_same_browser_data_is_refused)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(std::filesystem::exists(browser / "bulkrate.lock"));
     EXPECT_EQ(runBulkrate(arguments).status, 3); // it ran, until its time-out
+}
+
+TEST(headless_cli, a_browser_data_folder_that_cannot_be_locked_refuses_the_start_and_says_why)
+{
+    // Without the lock two instances could share the profile and both rate
+    // every deal: a lock that cannot be taken is no licence to run.
+    TemporaryFolder folder;
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const auto file = folder / "stderr.txt";
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun run = runProgram("{ " + std::string(BULKRATE_BINARY) +
+                                      " --headless --qq 10001 --text ok --timeout 20 --account-base " + base +
+                                      " --settings " + (folder / "sys.ini").string() + " --history " +
+                                      (folder / "history.csv").string() + " --browser-data /sys 2>" + file.string() +
+                                      "; }");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    const std::string told = readFileBytes(file).value_or("");
+    EXPECT_NE(told.find("/sys"), std::string::npos) << told;
+    EXPECT_NE(told.find("没有写入权限"), std::string::npos) << told;
+}
+
+TEST(headless_cli, a_lock_file_whose_owner_cannot_be_read_is_taken_over)
+{
+    TemporaryFolder folder;
+    const auto browser = folder / "browser";
+    std::filesystem::create_directories(browser);
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const std::string arguments = "--headless --qq 10001 --text ok --timeout 3 --account-base " + base +
+                                  " --settings " + (folder / "sys.ini").string() + " --history " +
+                                  (folder / "history.csv").string() + " --browser-data " + browser.string();
+    for (const std::string& content : {std::string(), std::string("garbage\x01\xff"), std::string("99999999\n")}) {
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(replaceFileBytes(browser / "bulkrate.lock", content));
+        std::filesystem::last_write_time(browser / "bulkrate.lock",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        EXPECT_EQ(runBulkrate(arguments).status, 3); // it ran, until its time-out
+    }
+}
+
+TEST(headless_cli, a_quit_signal_during_the_start_up_still_ends_with_status_six)
+{
+    for (const int delayMs : {150, 300}) {
+        SCOPED_TRACE(delayMs);
+        TemporaryFolder folder;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string settings = (folder / "sys.ini").string(), browser = (folder / "browser").string(),
+                              history = (folder / "history.csv").string();
+            execl(BULKRATE_BINARY, BULKRATE_BINARY, "--demo", "--headless", "--qq", "10001", "--text", "好",
+                  "--timeout", "60", "--settings", settings.c_str(), "--browser-data", browser.c_str(), "--history",
+                  history.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Counted from the moment the program runs (its exec done): the
+        // start that follows (the engine, the window) takes seconds.
+        const auto forked = std::chrono::steady_clock::now();
+        while (!runsTheProgram(child) && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 6);
+    }
+}
+
+TEST(headless_cli, the_engine_keeps_everything_under_the_browser_data_and_its_notes_off_the_terminal)
+{
+    TemporaryFolder folder;
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    // A start page that cannot be loaded: the engine's own page and its
+    // scripts' console lines.
+    const std::string told = errorsOf(folder,
+                                      "--headless --qq 10001 --text ok --timeout 4 --account-base " + base +
+                                          " --history " + (folder / "history.csv").string(),
+                                      "XDG_DATA_HOME=" + (folder / "data").string());
+    for (const char* noise : {"js:", "crbug/1173575", "Favicon database", "Cannot create directory"})
+        EXPECT_EQ(told.find(noise), std::string::npos) << noise << " in:\n" << told;
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "bulkrate" / "QtWebEngine"));
+    bool prefsInBrowserData = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "browser"))
+        prefsInBrowserData = prefsInBrowserData || entry.path().filename() == "user_prefs.json";
+    EXPECT_TRUE(prefsInBrowserData);
+}
+
+TEST(headless_cli, a_second_window_start_on_the_same_browser_data_hands_over_and_ends_with_status_zero)
+{
+    TemporaryFolder folder;
+    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort());
+    const std::string arguments = "--account-base " + base + " --shop-base " + base + " --chat-base " + base +
+                                  " --settings " + (folder / "sys.ini").string() + " --history " +
+                                  (folder / "history.csv").string() + " --browser-data " + (folder / "browser").string();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl("/bin/sh", "sh", "-c", (std::string("exec ") + BULKRATE_BINARY + " " + arguments).c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The first holds the folder once its lock file names it.
+    for (int i = 0; i < 600 && readFileBytes(folder / "browser" / "bulkrate.lock").value_or("").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The second start waits for the first, which may still be starting; a
+    // refusal box would wait for a click that never comes.
+    const ProgramRun second =
+        runProgram("QT_QPA_PLATFORM=offscreen timeout -s KILL 60 " + std::string(BULKRATE_BINARY) + " " + arguments);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance is still running";
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

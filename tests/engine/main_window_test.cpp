@@ -1,9 +1,11 @@
 // The real window, offscreen, against the demo marketplace: its controls,
 // its own handlers, and whole rating runs.
 
+#include "app/instance_handover.h"
 #include "app/main_window.h"
 #include "app/rating_texts_dialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineScriptCollection>
+#include <future>
 #include <gtest/gtest.h>
 
 #include "demo/demo_marketplace.h"
@@ -185,25 +188,83 @@ TEST_F(WindowFixture, settings_handlers_are_bound_to_the_controls)
     EXPECT_EQ(messages.back(), G("已经设置默认评价内容！"));
 }
 
-TEST_F(WindowFixture, the_rating_text_box_is_full_at_222_bytes_and_refuses_a_keystroke_where_it_is_typed)
+TEST_F(WindowFixture, start_refuses_a_rating_text_that_cannot_be_sent_and_the_counter_shows_its_bytes)
 {
     auto* box = window->controls().ratingTextBox;
-    // One byte short of full: 111 letters and 55 two-byte characters.
-    Text almostFull(111, 'a');
-    for (int i = 0; i < 55; ++i)
-        almostFull += G("好");
-    window->settings().ratingTextBox.setText(almostFull);
-    ASSERT_EQ(window->settings().ratingTextBox.text().size(), 221u);
-    const Text full = window->settings().ratingTextBox.text();
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(5);
-    box->setTextCursor(cursor);
-    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("好"), Qt::NoModifier);
-    EXPECT_EQ(window->settings().ratingTextBox.text(), full);
-    EXPECT_EQ(box->textCursor().position(), 5);
-    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("b"), Qt::NoModifier);
-    EXPECT_EQ(window->settings().ratingTextBox.text(), full.substr(0, 5) + "b" + full.substr(5));
-    EXPECT_EQ(box->textCursor().position(), 6);
+    auto* counter = box->findChild<QLabel*>(QStringLiteral("评价内容字节数"));
+    ASSERT_NE(counter, nullptr);
+    QTest::keyClicks(window->controls().qqBox, QString::fromStdString(gbkToUtf8(marketplace.userUin())));
+    const auto typeInto = [box](const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        // One key event a character, as a keyboard or an input method sends it.
+        for (int i = 0; i < text.size(); ++i) {
+            const int width = text[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
+            i += width - 1;
+        }
+    };
+    const auto pressStart = [this] {
+        messages.clear();
+        QTest::mouseClick(window->controls().startButton, Qt::LeftButton);
+    };
+    QString twoHundredAndTwentyFour;
+    for (int i = 0; i < 112; ++i)
+        twoHundredAndTwentyFour += QString::fromUtf8("好");
+    const struct {
+        const char* name;
+        QString typed;
+        const char* counted;
+        const char* refusal;
+    } cases[] = {
+        {"an emoji", QString::fromUtf8("很好😀"), "已输入5/222字节",
+         "评价内容有网站不能接受的字符（如表情符号）：U+1F600。请删去后再开始"},
+        {"224 bytes, kept whole", twoHundredAndTwentyFour, "已输入224/222字节",
+         "评价内容超过222字节（224字节）。一个汉字算2字节，请删减后再开始"},
+        {"nothing", QString(), "已输入0/222字节", "评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInto(c.typed);
+        EXPECT_EQ(box->toPlainText(), c.typed); // nothing is cut
+        EXPECT_EQ(counter->text(), QString::fromUtf8(c.counted));
+        pressStart();
+        EXPECT_EQ(messages, std::vector<Text>{G(c.refusal)});
+        EXPECT_TRUE(window->controls().startButton->isEnabled());
+        EXPECT_FALSE(window->ratingRun().running());
+    }
+    typeInto(QString::fromUtf8("宝贝很好"));
+    EXPECT_EQ(counter->text(), QString::fromUtf8("已输入8/222字节"));
+    pressStart();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(window->ratingRun().running());
+    QTest::mouseClick(window->controls().stopButton, Qt::LeftButton);
+}
+
+TEST_F(WindowFixture, f1_the_context_menu_and_the_tray_menu_show_the_version_and_where_the_files_are)
+{
+    window->setBrowserDataFolder(folder / "browser");
+    window->activateWindow();
+    window->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string about = gbkToUtf8(messages[0]);
+    for (const std::string& part : {std::string("1.2.0"), (folder / "sys.ini").string(), (folder / "history.csv").string(),
+                                    (folder / "infomation.txt").string(), (folder / "browser").string()})
+        EXPECT_NE(about.find(part), std::string::npos) << part << " in:\n" << about;
+    const auto about_named = [](const QList<QAction*>& actions) {
+        for (QAction* action : actions)
+            if (action->text() == QString::fromUtf8("关于"))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(about_named(window->actions()), nullptr);
+    about_named(window->actions())->trigger();
+    QAction* inTray = about_named(window->trayIcon().menu().actions());
+    ASSERT_NE(inTray, nullptr);
+    inTray->trigger();
+    EXPECT_EQ(messages, (std::vector<Text>{messages[0], messages[0], messages[0]}));
 }
 
 TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
@@ -293,7 +354,7 @@ TEST_F(WindowFixture, the_tray_menu_stops_a_run_only_while_one_is_on)
         if (action->text() == QString::fromUtf8("停止"))
             stop = action;
     }
-    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|定时评价...|停止|退出");
+    EXPECT_EQ(texts.join('|').toStdString(), "打开窗口|打开评价记录|定时评价...|停止|关于|退出");
     ASSERT_NE(stop, nullptr);
     EXPECT_FALSE(stop->isEnabled());
 
@@ -358,4 +419,31 @@ TEST_F(WindowFixture, the_rating_texts_dialog_refuses_lines_beyond_the_box_by_nu
     dialog.tryAccept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(readRatingTexts(store), (std::vector<Text>{G("很好"), G("谢谢")}));
+}
+
+TEST_F(WindowFixture, a_second_start_on_the_same_browser_data_brings_the_window_forward)
+{
+    const QString browserData = QString::fromStdString((folder / "browser").string());
+    HandoverServer server(browserData, true);
+    ASSERT_TRUE(server.listening());
+    QObject::connect(&server, &HandoverServer::windowRequested, window.get(), &MainWindow::showInFront);
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    // The second start asks from a process of its own; here, a thread.
+    std::future<HandoverAnswer> answer =
+        std::async(std::launch::async, [browserData] { return askRunningInstance(browserData, 10000); });
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(answer.get(), HandoverAnswer::WindowShown);
+    EXPECT_FALSE(window->isMinimized());
+
+    // A headless instance has no window to show: the second start is told so.
+    HandoverServer headless(QString::fromStdString((folder / "other").string()), false);
+    answer = std::async(std::launch::async, [this] {
+        return askRunningInstance(QString::fromStdString((folder / "other").string()), 10000);
+    });
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(answer.get(), HandoverAnswer::Headless);
+    EXPECT_EQ(askRunningInstance(QString::fromStdString((folder / "nobody").string()), 300), HandoverAnswer::NoAnswer);
 }

@@ -25,11 +25,15 @@ TEST(RatingTextLines, each_line_is_a_text_and_lines_beyond_the_box_are_refused_b
         {"223 bytes do not", "ok\n" + longest + "a", {"ok"}, {G("第2行超过222字节（223字节）")}},
         {"counted in GBK", std::string(211, 'a') + "好好好好好好", {}, {G("第1行超过222字节（223字节）")}},
         {"GBK holds it", twoByteLongest, {G(twoByteLongest)}, {}},
-        {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有GBK不能表示的字符")}},
+        {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有网站不能接受的字符（如表情符号）：U+1F600")}},
+        {"control characters", "a\x1b[2Jb\nc\bd\n\x7f\ne\tf", {G("e\tf")},
+         {G("第1行有控制字符：U+001B"), G("第2行有控制字符：U+0008"), G("第3行有控制字符：U+007F")}},
+        {"a NUL", std::string("ok\nx\0y", 6), {"ok"}, {G("第2行有控制字符：U+0000")}},
+        {"not UTF-8", "ok\n\xba\xc3\n", {"ok"}, {G("第2行不是UTF-8文字")}},
         {"nothing", "", {}, {}},
         {"a byte-order mark is no character of the first line", "\xEF\xBB\xBF很好\r\n谢谢", {G("很好"), G("谢谢")}, {}},
         {"a byte-order mark alone", "\xEF\xBB\xBF", {}, {}},
-        {"a mark inside the text is still refused", "很好\n\xEF\xBB\xBF谢谢", {G("很好")}, {G("第2行有GBK不能表示的字符")}},
+        {"a mark inside the text is still refused", "很好\n\xEF\xBB\xBF谢谢", {G("很好")}, {G("第2行有网站不能接受的字符（如表情符号）：U+FEFF")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,83 @@
+#include "instance_handover.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+constexpr char kShowRequest[] = "show\n";
+constexpr char kShownAnswer[] = "shown\n";
+constexpr char kHeadlessAnswer[] = "headless\n";
+
+} // namespace
+
+QString handoverNameFor(const QString& browserDataFolder)
+{
+    const QString canonical = QFileInfo(browserDataFolder).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? QDir::cleanPath(QDir(browserDataFolder).absolutePath()) : canonical;
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("bulkrate-") + QString::fromLatin1(digest);
+}
+
+HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindow, QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), showsWindow_(showsWindow)
+{
+    const QString name = handoverNameFor(browserDataFolder);
+    // Only the holder of the folder's lock gets here: a socket left by an
+    // instance that died is its own to clear.
+    QLocalServer::removeServer(name);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->listen(name);
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                if (!peer->canReadLine())
+                    return;
+                if (peer->readLine() != kShowRequest) {
+                    peer->disconnectFromServer();
+                    return;
+                }
+                if (showsWindow_)
+                    emit windowRequested();
+                peer->write(showsWindow_ ? kShownAnswer : kHeadlessAnswer);
+                peer->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool HandoverServer::listening() const { return server_->isListening(); }
+
+HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    const QString name = handoverNameFor(browserDataFolder);
+    // The running instance may still be starting: it holds the lock before
+    // it listens.
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)))) {
+            QThread::msleep(100);
+            continue;
+        }
+        socket.write(kShowRequest);
+        socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        QByteArray answer;
+        while (!answer.endsWith('\n') && socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            answer += socket.readAll();
+        if (answer == kShownAnswer)
+            return HandoverAnswer::WindowShown;
+        if (answer == kHeadlessAnswer)
+            return HandoverAnswer::Headless;
+        return HandoverAnswer::NoAnswer;
+    }
+    return HandoverAnswer::NoAnswer;
+}

@@ -1,0 +1,74 @@
+#include "profile_lock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// QLockFile writes its owner right after it creates the file: a lock that
+// is this young may be one that another start is still writing.
+constexpr qint64 kOwnerBeingWrittenMs = 1000;
+
+bool ownerReadable(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application);
+}
+
+qint64 ageMs(const QString& file)
+{
+    return QFileInfo(file).lastModified().msecsTo(QDateTime::currentDateTime());
+}
+
+QString reasonOf(QLockFile::LockError error, int savedErrno)
+{
+    if (error == QLockFile::PermissionError)
+        return QString::fromUtf8("没有写入权限");
+    return QString::fromUtf8("无法创建锁文件：") + QString::fromLocal8Bit(std::strerror(savedErrno));
+}
+
+} // namespace
+
+ProfileLockAttempt takeProfileLock(const QString& folder)
+{
+    ProfileLockAttempt attempt;
+    if (!QDir().mkpath(folder)) {
+        attempt.reason = QString::fromUtf8("无法创建这个文件夹");
+        return attempt;
+    }
+    const QString file = folder + QStringLiteral("/bulkrate.lock");
+    attempt.lock = std::make_unique<QLockFile>(file);
+    // Only a lock whose process is gone is stale, however old: an instance
+    // may run for days.
+    attempt.lock->setStaleLockTime(0);
+    errno = 0;
+    bool taken = attempt.lock->tryLock(0);
+    if (!taken && attempt.lock->error() == QLockFile::LockFailedError && !ownerReadable(*attempt.lock)) {
+        while (ageMs(file) >= 0 && ageMs(file) < kOwnerBeingWrittenMs && !ownerReadable(*attempt.lock))
+            QThread::msleep(100);
+        if (!ownerReadable(*attempt.lock) && attempt.lock->removeStaleLockFile()) {
+            errno = 0;
+            taken = attempt.lock->tryLock(0);
+        }
+    }
+    const int savedErrno = errno;
+    if (taken) {
+        attempt.outcome = ProfileLockAttempt::Outcome::Taken;
+        return attempt;
+    }
+    if (attempt.lock->error() == QLockFile::LockFailedError && ownerReadable(*attempt.lock)) {
+        attempt.outcome = ProfileLockAttempt::Outcome::HeldByAnother;
+        return attempt;
+    }
+    attempt.reason = attempt.lock->error() == QLockFile::LockFailedError
+                         ? QString::fromUtf8("锁文件无法读取，也无法删除")
+                         : reasonOf(attempt.lock->error(), savedErrno);
+    attempt.lock.reset();
+    return attempt;
+}
