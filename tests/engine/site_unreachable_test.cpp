@@ -109,11 +109,14 @@ TEST_F(SiteUnreachable, no_browser_shows_the_engine_s_own_error_page_and_a_hidde
 {
     EXPECT_EQ(shownInBrowser(window->browser(1)).indexOf(QStringLiteral("refused")), -1)
         << shownInBrowser(window->browser(1)).toStdString();
-    BrowserControl* hidden = window->browser(3);
+    // The list browser keeps its page after a load; a rating browser lets
+    // its page go once the load has ended.
+    BrowserControl* hidden = window->browser(2);
     hidden->navigate(unreachable.accountBase + "/cgi-bin/rating");
     ASSERT_TRUE(waitFor([&] { return hidden->loadStatus().state != LoadStatus::State::Loading; }));
     EXPECT_EQ(hidden->loadStatus().state, LoadStatus::State::Failed);
     EXPECT_NE(findText(hidden->loadStatus().problem, "ERR_CONNECTION_REFUSED"), -1) << hidden->loadStatus().problem;
+    ASSERT_NE(hidden->page(), nullptr);
     const QString shown = shownInBrowser(hidden);
     EXPECT_EQ(shown.indexOf(QStringLiteral("refused")), -1) << shown.toStdString();
     EXPECT_EQ(shown.indexOf(QStringLiteral("ERR_")), -1) << shown.toStdString();

@@ -56,6 +56,7 @@ protected:
             many.push_back({"800" + std::to_string(i), G("商品"), RatingRole::Seller, "2080" + std::to_string(i), "n", "1"});
         marketplace.setDeals(many);
         QTest::keyClicks(window->controls().qqBox, toQString(marketplace.userUin()));
+        QTest::keyClicks(window->controls().ratingTextBox, QStringLiteral("good"));
         QTest::mouseClick(window->controls().startButton, Qt::LeftButton);
         ASSERT_TRUE(window->ratingRun().running()) << gbkToUtf8(messages.empty() ? Text() : messages.back());
     }
