@@ -159,8 +159,10 @@ TEST_F(truthful_run, closing_the_window_during_a_pass_sends_nothing_more)
     marketplace.setDeals(many);
     int ratingLines = 0;
     window->logBox().onAppended = [&](const Text& line) {
+        // Closed as a quit signal closes it: the question a user gets first
+        // is tested with the window's inputs.
         if (findText(line, G(" 评价：")) > 0 && ++ratingLines == 2)
-            QTimer::singleShot(300, window.get(), [this] { window->close(); });
+            QTimer::singleShot(300, window.get(), [this] { window->closeWithoutAsking(); });
     };
     const std::optional<RunEnd> end = rateAll(false, 30);
     // Closing the last window quits the application: every local event loop
