@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -267,6 +268,9 @@ TEST_F(ManualTools, a_rating_sent_by_hand_from_the_panel_is_kept_in_the_history_
     ASSERT_EQ(history->model().rowCount(), 1);
     EXPECT_EQ(history->model().index(0, 1).data().toString(), QString::fromUtf8("卖家（手动）"));
     EXPECT_EQ(history->model().row(0).outcome, HistoryOutcome::Sent);
+    // Shown whole, the mark not cut off.
+    const QTableView& table = history->table();
+    EXPECT_GT(table.columnWidth(1), table.fontMetrics().horizontalAdvance(QString::fromUtf8("卖家（手动）")));
     if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
         EXPECT_TRUE(history->grab().save(QString::fromUtf8(shots) + "/history-by-hand.png"));
     }
