@@ -10,6 +10,7 @@
 #include "page/web_page.h"
 #include "platform/controls.h"
 #include "rating/deal_list_items.h"
+#include "rating/hand_rating.h"
 #include "rating/site_config.h"
 
 struct DealListControls {
@@ -19,6 +20,8 @@ struct DealListControls {
     EventPump& events;
     // Makes the page object bound to the visible browser for one click.
     std::function<std::unique_ptr<WebPage>()> makePage = [] { return std::make_unique<WebPage>(); };
+    // The listed deals are the buyer's to rate: their list was "type=0".
+    bool listedBuyerDeals = false;
 };
 
 // Lists the deals of the page in the visible browser: the summary goes to
@@ -31,3 +34,7 @@ void onListDealsClicked(DealListControls& controls, const SiteConfig& sites);
 // item with fewer than two fields, or no selection, opens nothing; an item
 // whose deal number is empty opens the address without one.
 void onDealSelected(DealListControls& controls, const SiteConfig& sites);
+
+// The deal chosen in the list box, with the role of the list it came from;
+// nothing without a selection.
+std::optional<ChosenDeal> chosenDeal(const DealListControls& controls);

@@ -66,7 +66,10 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {140, 44, 130, 190, 80, 140};
+    // The role column is as wide as a role marked as sent by hand, so the
+    // mark is never cut off.
+    const int roleWidth = table_->fontMetrics().horizontalAdvance(QString::fromUtf8("卖家（手动）")) + 14;
+    const int widths[] = {140, roleWidth, 130, 190, 80, 140};
     for (int column = 0; column < 6; ++column)
         table_->setColumnWidth(column, widths[column]);
 

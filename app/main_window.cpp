@@ -98,10 +98,10 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     connect(tray_.get(), &RunTrayIcon::quitRequested, this, &QWidget::close);
     connect(tray_.get(), &RunTrayIcon::aboutRequested, this, &MainWindow::showAbout);
     // The box takes a text whole; Start refuses one that cannot be sent.
-    new RatingTextCounter(controls_.ratingTextBox);
+    auto* byteCounter = new RatingTextCounter(controls_.ratingTextBox);
     dealList_ =
         std::make_unique<DealListControls>(DealListControls{*browser(1), dealListSummary_, dealListBox_, events_});
-    textsNotice_ = new RatingTextsNotice(controls_.ratingTextBox);
+    textsNotice_ = new RatingTextsNotice(controls_.ratingTextBox, byteCounter);
     followVisibleBrowser();
     bindEvents();
 }
@@ -440,7 +440,11 @@ void MainWindow::bindEvents()
     connect(controls_.tickPositiveButton, &QRadioButton::clicked, this,
             handle([this] { onTickPositiveClicked(*browser(1)); }));
     connect(controls_.submitRatingButton, &QPushButton::clicked, this,
-            handle([this] { onSubmitRatingClicked(*browser(1)); }));
+            handle([this] {
+                // A rating sent by hand goes to the history as a run's does.
+                if (const std::optional<SubmittedRatingForm> sent = onSubmitRatingClicked(*browser(1)))
+                    ratingRecorded(handSentRating(*sent, chosenDeal(*dealList_), buyerBox_.isChecked(), clock_.now()));
+            }));
     connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
             handle([this] { onReadPageHtmlClicked(*browser(1)); }));
 

@@ -2,6 +2,7 @@
 
 #include "page/web_page.h"
 #include "platform/encoding.h"
+#include "rating/deal_list_items.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -43,11 +44,18 @@ void onTickPositiveClicked(const Browser& visible)
     page.destroy();
 }
 
-void onSubmitRatingClicked(const Browser& visible)
+std::optional<SubmittedRatingForm> onSubmitRatingClicked(const Browser& visible)
 {
     WebPage page = visiblePage(visible);
-    page.clickButton("rateSubmit", ButtonBy::Name);
+    // Read before the click: the answer replaces the page.
+    SubmittedRatingForm form{page.fieldValue("sDealID", FindBy::Name), page.fieldValue("ratecontent", FindBy::Name)};
+    if (form.dealId.empty())
+        form.dealId = dealIdOfRatingPageAddress(page.pageText("URL"));
+    const bool clicked = page.clickButton("rateSubmit", ButtonBy::Name);
     page.destroy();
+    if (!clicked)
+        return std::nullopt;
+    return form;
 }
 
 void onReadPageHtmlClicked(const Browser& visible)

@@ -3,7 +3,10 @@
 // pages the visible browser shows. Each works on whatever page is shown at
 // the moment of the click, and does nothing on a page without its element.
 
+#include <optional>
+
 #include "platform/controls.h"
+#include "rating/hand_rating.h"
 #include "rating/site_config.h"
 
 // The list of deals the seller has to rate ("type=1"), whatever the buyer
@@ -15,8 +18,11 @@ void onOpenRatingListClicked(Browser& visible, const SiteConfig& sites);
 void onFillRatingClicked(const Browser& visible);
 // Ticks the first of the form's "level" radio buttons, the positive one.
 void onTickPositiveClicked(const Browser& visible);
-// Clicks the form's submit button "rateSubmit".
-void onSubmitRatingClicked(const Browser& visible);
+// Clicks the form's submit button "rateSubmit". The form as it was sent,
+// for the history: its deal number (the hidden "sDealID", else the page
+// address's) and its "ratecontent"; nothing when there was no button to
+// click.
+std::optional<SubmittedRatingForm> onSubmitRatingClicked(const Browser& visible);
 // Reads the page's HTML and lets it go: the step of the hand-made rating
 // that looks at the page.
 void onReadPageHtmlClicked(const Browser& visible);

@@ -1,7 +1,9 @@
 #pragma once
-// Says, over the rating text box's corner, that the run takes its texts from
-// the list of rating texts in turn, not from the box: "使用评价内容库：N条，轮流".
-// Hidden while the list is empty.
+// Says, in the rating text box's lower left corner, that the run takes its
+// texts from the list of rating texts in turn, not from the box:
+// "使用评价内容库：N条，轮流". Hidden while the list is empty. It keeps clear
+// of the byte counter in the lower right corner: beside it when both fit on
+// the lower edge, above it when the box is too narrow.
 
 #include <QLabel>
 
@@ -10,7 +12,7 @@ class QPlainTextEdit;
 class RatingTextsNotice final : public QLabel {
     Q_OBJECT
 public:
-    explicit RatingTextsNotice(QPlainTextEdit* ratingTextBox);
+    RatingTextsNotice(QPlainTextEdit* ratingTextBox, QWidget* counter);
     void showCount(std::size_t texts);
 
 protected:
@@ -19,4 +21,5 @@ protected:
 private:
     void placeInCorner();
     QPlainTextEdit* box_;
+    QWidget* counter_;
 };

@@ -66,6 +66,20 @@ Text dealRatingPageAddress(const SiteConfig& sites, const Text& dealId)
     return concatText(sites.accountBase, "/cgi-bin/rate?sDealID=", dealId);
 }
 
+Text dealIdOfRatingPageAddress(const Text& address)
+{
+    const Text withoutFragment = address.substr(0, address.find('#'));
+    const std::size_t query = withoutFragment.find('?');
+    if (query == Text::npos)
+        return {};
+    const Text fields = concatText("&", withoutFragment.substr(query + 1), "&");
+    const std::size_t at = fields.find("&sDealID=");
+    if (at == Text::npos)
+        return {};
+    const std::size_t begin = at + 9;
+    return fields.substr(begin, fields.find('&', begin) - begin);
+}
+
 std::optional<Text> dealIdOfListItem(const Text& item)
 {
     // The split keeps empty fields: "||" has three, its deal number empty.
@@ -73,4 +87,24 @@ std::optional<Text> dealIdOfListItem(const Text& item)
     if (elementCount(fields) < 2)
         return std::nullopt;
     return elementAt(fields, 2);
+}
+
+std::optional<PendingDeal> dealOfListItem(const Text& item)
+{
+    const std::size_t uinBar = item.rfind('|');
+    if (uinBar == Text::npos || uinBar == 0)
+        return std::nullopt;
+    const std::size_t dealBar = item.rfind('|', uinBar - 1);
+    if (dealBar == Text::npos)
+        return std::nullopt;
+    return PendingDeal{item.substr(0, dealBar), item.substr(dealBar + 1, uinBar - dealBar - 1), item.substr(uinBar + 1)};
+}
+
+bool isBuyerRatingListAddress(const Text& address)
+{
+    const Text withoutFragment = address.substr(0, address.find('#'));
+    const std::size_t query = withoutFragment.find('?');
+    if (query == Text::npos)
+        return false;
+    return concatText("&", withoutFragment.substr(query + 1), "&").find("&type=0&") != Text::npos;
 }

@@ -18,6 +18,16 @@ Text dealListItemText(const PendingDeal& deal);
 Text dealListSummary(const Text& total, const Text& pageCount);
 // The deal's own rating page, the one its rating link leads to.
 Text dealRatingPageAddress(const SiteConfig& sites, const Text& dealId);
+// The deal number such an address names ("sDealID="), or "".
+Text dealIdOfRatingPageAddress(const Text& address);
 // The deal number of a list item: its second field, possibly empty; nothing
 // for an item with fewer than two fields.
 std::optional<Text> dealIdOfListItem(const Text& item);
+// The deal a list item shows, its title as shown; nothing for an item with
+// fewer than three fields. The number fields are plain ASCII, so they are
+// cut from the end: a byte "|" inside a two-byte character of the title
+// stays in the title.
+std::optional<PendingDeal> dealOfListItem(const Text& item);
+// Whether a rating-list address is the list of deals the buyer has to rate
+// ("type=0"); the seller's is "type=1".
+bool isBuyerRatingListAddress(const Text& address);

@@ -7,4 +7,7 @@
 struct RatingEvent {
     DateTime at;
     LedgerEntry entry; // the deal, the text sent, the role and the outcome
+    // Sent from the rating form in the visible browser by the user's own
+    // click, not by a run.
+    bool byHand = false;
 };

@@ -21,6 +21,12 @@ const char* outcomeWord(RatingOutcome outcome)
     return "";
 }
 
+// The role column of a record; a rating sent by hand says so there.
+std::string roleWord(const RatingEvent& event)
+{
+    return std::string(event.entry.buyer ? "买家" : "卖家") + (event.byHand ? "（手动）" : "");
+}
+
 constexpr const char* kTimedOutWord = "未送达（超时）";
 
 constexpr RatingOutcome kOutcomes[] = {RatingOutcome::Sent, RatingOutcome::Taken, RatingOutcome::Refused,
@@ -56,7 +62,7 @@ std::string historyHeader()
 std::string historyRecord(const RatingEvent& event)
 {
     const LedgerEntry& e = event.entry;
-    return field(gbkToUtf8(dateTimeText(event.at)), false) + ',' + (e.buyer ? "买家" : "卖家") + ',' +
+    return field(gbkToUtf8(dateTimeText(event.at)), false) + ',' + roleWord(event) + ',' +
            field(gbkToUtf8(e.deal.dealId), true) + ',' + field(gbkToUtf8(e.deal.title), true) + ',' +
            field(gbkToUtf8(e.deal.counterpartUin), true) + ',' + field(gbkToUtf8(e.ratingText), true) + ',' +
            (e.outcome == RatingOutcome::NotDelivered && e.timedOut ? kTimedOutWord : outcomeWord(e.outcome)) +

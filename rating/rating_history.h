@@ -2,7 +2,9 @@
 // The lasting history of the ratings sent: one CSV record when a rating is
 // sent and one more when its outcome is known (taken, refused, not
 // delivered, or unknown when the run ended first). UTF-8 with a byte-order
-// mark, so a spreadsheet shows the Chinese as it is.
+// mark, so a spreadsheet shows the Chinese as it is. A rating sent by hand
+// says so in its role ("卖家（手动）"): the columns stay as they were, so
+// every reader of the file reads it as before.
 
 #include <filesystem>
 #include <string>

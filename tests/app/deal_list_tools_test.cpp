@@ -12,21 +12,22 @@ const SiteConfig sites = demoSiteConfig();
 // The document the visible browser shows.
 class ShownPage final : public WebPage {
 public:
-    ShownPage(const Text& html, const Text& total) : html_(html), total_(total) {}
+    ShownPage(const Text& html, const Text& total, const Text& address) : html_(html), total_(total), address_(address) {}
     bool attach(std::optional<AutoObject>, std::optional<WindowHandle>) override { return true; }
-    Text pageText(const Text& name) override { return name == "outerHTML" ? html_ : Text{}; }
+    Text pageText(const Text& name) override { return name == "outerHTML" ? html_ : name == "URL" ? address_ : Text{}; }
     Text fieldValue(const Text& id, int mode) override { return id == "total" && mode == 0 ? total_ : Text{}; }
 
 private:
     Text html_;
     Text total_;
+    Text address_;
 };
 
 class DealListTools : public ::testing::Test {
 protected:
-    void show(const Text& html, const Text& total)
+    void show(const Text& html, const Text& total, const Text& address = {})
     {
-        controls.makePage = [=] { return std::make_unique<ShownPage>(html, total); };
+        controls.makePage = [=] { return std::make_unique<ShownPage>(html, total, address); };
     }
 
     MemoryBrowser visible{7};
@@ -118,4 +119,69 @@ TEST_F(DealListTools, choosing_a_deal_opens_its_rating_page_when_the_item_has_a_
             EXPECT_EQ(visible.addresses, std::vector<Text>{sites.accountBase + c.opened});
         }
     }
+}
+
+TEST_F(DealListTools, the_chosen_deal_comes_with_the_role_of_the_list_it_was_listed_from)
+{
+    const Text page = listPageHtml(sites, {{"水杯", "7002-1", "17002"}, {"雨伞", "7001", "20001"}}, "2", "1");
+    const struct {
+        const char* address;
+        bool buyer;
+    } cases[] = {
+        {"/cgi-bin/rating?page=0&total=0&type=1", false},
+        {"/cgi-bin/rating?page=0&total=0&type=0", true},
+        {"/cgi-bin/rating?type=0&page=1", true},
+        {"/cgi-bin/rating?page=0&subtype=0&type=1", false},
+        {"/cgi-bin/rating?page=0&type=01", false},
+        {"/cgi-bin/rating#type=0", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        show(page, "2", *c.address ? sites.accountBase + c.address : Text{});
+        onListDealsClicked(controls, sites);
+        deals.selected = -1;
+        EXPECT_FALSE(chosenDeal(controls));
+        deals.selected = 1;
+        const std::optional<ChosenDeal> chosen = chosenDeal(controls);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->deal.title, G("雨伞"));
+        EXPECT_EQ(chosen->deal.dealId, "7001");
+        EXPECT_EQ(chosen->deal.counterpartUin, "20001");
+        EXPECT_EQ(chosen->buyer, c.buyer);
+    }
+}
+
+TEST(deal_list_item, gives_back_the_deal_it_shows_and_a_rating_page_its_deal_number)
+{
+    const struct {
+        const char* item;
+        std::optional<PendingDeal> deal;
+    } cases[] = {
+        {"水杯|7002-1|17002", PendingDeal{G("水杯"), "7002-1", "17002"}},
+        {"||", PendingDeal{"", "", ""}},
+        {"a|b", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::optional<PendingDeal> deal = dealOfListItem(G(c.item));
+        ASSERT_EQ(deal.has_value(), c.deal.has_value());
+        if (deal) {
+            EXPECT_EQ(deal->title, c.deal->title);
+            EXPECT_EQ(deal->dealId, c.deal->dealId);
+            EXPECT_EQ(deal->counterpartUin, c.deal->counterpartUin);
+        }
+    }
+    // A two-byte character whose second byte is "|" stays in the title.
+    const Text title = "\x81|\x81|";
+    const std::optional<PendingDeal> twoByte = dealOfListItem(dealListItemText({title, "9", "8"}));
+    ASSERT_TRUE(twoByte);
+    EXPECT_EQ(twoByte->title, title);
+    EXPECT_EQ(twoByte->dealId, "9");
+
+    EXPECT_EQ(dealIdOfRatingPageAddress(dealRatingPageAddress(sites, "7002-1")), "7002-1");
+    EXPECT_EQ(dealIdOfRatingPageAddress(sites.accountBase + "/cgi-bin/rate?x=1&sDealID=9&y=2#a"), "9");
+    EXPECT_EQ(dealIdOfRatingPageAddress(sites.accountBase + "/cgi-bin/rate?xsDealID=9"), "");
+    EXPECT_EQ(dealIdOfRatingPageAddress(sites.accountBase + "/cgi-bin/rating"), "");
 }

@@ -10,10 +10,15 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
+#include "app/history_model.h"
+#include "app/history_window.h"
 #include "app/tool_panel.h"
+#include "platform/file_io.h"
+#include "rating/history_reader.h"
 #include "engine_test_support.h"
 #include "text/text_helpers.h"
 #include "window_fixture.h"
@@ -155,6 +160,8 @@ TEST_F(ManualTools, page_tools_on_a_page_without_their_elements_change_nothing)
     EXPECT_EQ(inPage("document.documentElement.outerHTML").toString(), before);
     EXPECT_TRUE(marketplace.records().empty());
     EXPECT_TRUE(messages.empty());
+    // Nothing was sent, so the history has nothing to keep.
+    EXPECT_FALSE(std::filesystem::exists(folder / "history.csv"));
 }
 
 TEST_F(ManualTools, the_rating_list_button_opens_the_sellers_list_also_for_a_buyer)
@@ -212,4 +219,60 @@ TEST_F(ManualTools, the_tool_panel_opens_from_the_menu_and_the_shortcut_and_forw
                                                               {"单选框1", c.tickPositiveButton}, {"按钮5", c.submitRatingButton}, {"按钮3", c.readPageHtmlButton}};
     for (const auto& [name, control] : tools)
         EXPECT_EQ(panel->toolFor(name)->text(), control->text()) << name;
+}
+
+TEST_F(ManualTools, a_rating_sent_by_hand_from_the_panel_is_kept_in_the_history_as_sent_by_hand)
+{
+    marketplace.setDeals({sold("9001", "台灯", "20001"), sold("9002-3", "书架, 白色", "20002")});
+    window->openToolPanel();
+    auto* panel = window->findChild<ToolPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(loads([&] { QTest::mouseClick(panel->toolFor("按钮1"), Qt::LeftButton); }));
+    QTest::mouseClick(panel->toolFor("按钮2"), Qt::LeftButton);
+    QListView* deals = panel->dealList();
+    ASSERT_EQ(deals->model()->rowCount(), 2);
+    const QRect second = deals->visualRect(deals->model()->index(1, 0));
+    ASSERT_TRUE(loads([&] { QTest::mouseClick(deals->viewport(), Qt::LeftButton, {}, second.center()); }));
+    ASSERT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=9002-3");
+
+    QTest::mouseClick(panel->toolFor("按钮4"), Qt::LeftButton);
+    QTest::mouseClick(panel->toolFor("单选框1"), Qt::LeftButton);
+    // The user adds to the text in the page: the history keeps what was sent.
+    inPage(QString::fromUtf8("document.getElementsByName('ratecontent')[0].value += '，谢谢'"));
+    ASSERT_TRUE(loads([&] { QTest::mouseClick(panel->toolFor("按钮5"), Qt::LeftButton); }));
+    ASSERT_EQ(marketplace.records().size(), 1u);
+    EXPECT_EQ(marketplace.records().front().textUtf8, "好评，谢谢");
+
+    const FileResult<Text> bytes = readFileBytes(folder / "history.csv");
+    ASSERT_TRUE(bytes);
+    HistoryReader reader;
+    const std::vector<HistoryLine> lines = reader.take(*bytes);
+    EXPECT_FALSE(reader.hasTail());
+    ASSERT_EQ(lines.size(), 1u) << *bytes;
+    ASSERT_EQ(lines[0].kind, HistoryLine::Kind::Record) << *bytes;
+    const std::array<std::string, kHistoryColumns>& f = lines[0].fields;
+    EXPECT_EQ(f[1], "卖家（手动）");
+    EXPECT_EQ(f[2], "9002-3");
+    EXPECT_EQ(f[3], "书架,白色"); // as the list shows titles: without their spaces
+    EXPECT_EQ(f[4], "20002");
+    EXPECT_EQ(f[5], "好评，谢谢");
+    EXPECT_EQ(f[6], "已提交");
+
+    // The history window shows it so, among the sent ratings.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+    HistoryWindow* history = window->historyWindow();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->model().rowCount(), 1);
+    EXPECT_EQ(history->model().index(0, 1).data().toString(), QString::fromUtf8("卖家（手动）"));
+    EXPECT_EQ(history->model().row(0).outcome, HistoryOutcome::Sent);
+    // Shown whole, the mark not cut off.
+    const QTableView& table = history->table();
+    EXPECT_GT(table.columnWidth(1), table.fontMetrics().horizontalAdvance(QString::fromUtf8("卖家（手动）")));
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(history->grab().save(QString::fromUtf8(shots) + "/history-by-hand.png"));
+    }
+    EXPECT_TRUE(messages.empty());
 }

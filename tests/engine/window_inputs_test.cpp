@@ -203,7 +203,34 @@ TEST_F(WindowInputs, the_list_of_rating_texts_is_named_beside_the_text_box_once_
     QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), QString::fromUtf8("使用评价内容库：3条，轮流"));
-    EXPECT_TRUE(window->controls().ratingTextBox->rect().contains(notice->geometry()));
+    QPlainTextEdit* box = window->controls().ratingTextBox;
+    EXPECT_TRUE(box->rect().contains(notice->geometry()));
+
+    // The byte counter shares the box's lower edge: each stays clear of the
+    // other, with a long text (the widest count and a scroll bar) too.
+    auto* counter = box->findChild<QLabel*>(QStringLiteral("评价内容字节数"));
+    ASSERT_NE(counter, nullptr);
+    for (const QString& typed : {QString::fromUtf8("很好"), QString::fromUtf8("宝贝很好，").repeated(15)}) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeText(box, typed);
+        pumpEvents(50);
+        SCOPED_TRACE(counter->text().toStdString());
+        EXPECT_TRUE(counter->isVisible());
+        EXPECT_TRUE(box->rect().contains(counter->geometry()));
+        EXPECT_TRUE(box->rect().contains(notice->geometry()));
+        EXPECT_FALSE(notice->geometry().intersects(counter->geometry()))
+            << "notice " << notice->geometry().x() << "+" << notice->width() << ", counter " << counter->geometry().x();
+    }
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(window->grab(QRect(0, 40, 340, 110)).save(QString::fromUtf8(shots) + "/rating-text-box.png"));
+    }
+    // A box too narrow for both on one edge: the notice goes above the counter.
+    box->resize(180, box->height());
+    pumpEvents(50);
+    EXPECT_TRUE(box->rect().contains(notice->geometry()));
+    EXPECT_TRUE(box->rect().contains(counter->geometry()));
+    EXPECT_FALSE(notice->geometry().intersects(counter->geometry()));
 }
 
 TEST_F(WindowInputs, after_a_run_the_visible_browser_no_longer_shows_the_deals_it_rated)
