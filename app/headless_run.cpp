@@ -73,12 +73,12 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
     std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
     auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
                               options.buyer, options.interval.value_or(storedInterval), !texts.empty());
-    if (const Text* refusal = std::get_if<Text>(&read)) {
-        printTerminalLine(stderr, *refusal);
+    if (!read) {
+        printTerminalLine(stderr, read.error());
         printTerminalLine(stderr, "评价没有开始"_gbk);
         return std::nullopt;
     }
-    RunInputs inputs = std::get<RunInputs>(std::move(read));
+    RunInputs inputs = std::move(*read);
     inputs.ratingTexts = std::move(texts);
     inputs.rating.skippedCounterparts =
         options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));

@@ -69,8 +69,8 @@ void loadSettings(SettingsControls& controls)
     controls.acceptedInterval = "10";
     if (compareText(interval, "") != 0) {
         const auto checked = checkInterval(interval);
-        if (const IntervalFault* fault = std::get_if<IntervalFault>(&checked))
-            controls.messages.show(intervalFaultMessage(*fault) + "\r\n设置文件中的时间间隔“"_gbk + interval +
+        if (!checked)
+            controls.messages.show(intervalFaultMessage(checked.error()) + "\r\n设置文件中的时间间隔“"_gbk + interval +
                                    "”没有使用，本次使用10秒。"_gbk);
         else
             controls.acceptedInterval = interval;
@@ -101,11 +101,11 @@ bool onIntervalBoxLeft(SettingsControls& controls)
     if (typed == controls.acceptedInterval)
         return true; // left unchanged: nothing to check, store or say again
     const auto checked = checkInterval(typed);
-    if (const IntervalFault* fault = std::get_if<IntervalFault>(&checked)) {
+    if (!checked) {
         // The box is put right before the message: the message box takes
         // the focus, and the box is left once more while it is up.
         controls.intervalBox.setText(controls.acceptedInterval);
-        controls.messages.show(intervalFaultMessage(*fault));
+        controls.messages.show(intervalFaultMessage(checked.error()));
         return false;
     }
     controls.acceptedInterval = typed;

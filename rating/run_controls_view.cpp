@@ -6,11 +6,11 @@ std::optional<RunInputs> RunControlsView::readInputs(bool textsInTurn) const
 {
     auto read = readRunInputs(controls_.ratingTextBox.typedText(), controls_.qqBox.text(),
                               controls_.buyerBox.isChecked(), controls_.intervalBox.text(), textsInTurn);
-    if (const Text* refusal = std::get_if<Text>(&read)) {
-        controls_.messages.show(*refusal);
+    if (!read) {
+        controls_.messages.show(read.error());
         return std::nullopt;
     }
-    return std::get<RunInputs>(std::move(read));
+    return std::move(*read);
 }
 
 void RunControlsView::runBegan(const RunInputs&)

@@ -14,19 +14,19 @@ bool allDigits(const Text& text)
 
 } // namespace
 
-std::variant<int, IntervalFault> checkInterval(const Text& text)
+tl::expected<int, IntervalFault> checkInterval(const Text& text)
 {
     if (!allDigits(text))
-        return IntervalFault::NotANumber;
+        return tl::unexpected(IntervalFault::NotANumber);
     // Digit by digit, stopping past the maximum: no length wraps or loses a digit.
     long long seconds = 0;
     for (const char digit : text) {
         seconds = seconds * 10 + (digit - '0');
         if (seconds > kMaximumIntervalSeconds)
-            return IntervalFault::TooLarge;
+            return tl::unexpected(IntervalFault::TooLarge);
     }
     if (seconds < kMinimumIntervalSeconds)
-        return IntervalFault::TooSmall;
+        return tl::unexpected(IntervalFault::TooSmall);
     return static_cast<int>(seconds);
 }
 
@@ -46,35 +46,36 @@ Text intervalFaultMessage(IntervalFault fault)
 std::optional<int> intervalFromText(const Text& text)
 {
     const auto checked = checkInterval(text);
-    if (const int* seconds = std::get_if<int>(&checked))
-        return *seconds;
+    if (checked)
+        return *checked;
     return std::nullopt;
 }
 
-std::variant<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
+tl::expected<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
                                             const Text& interval, bool textsInTurn)
 {
     if (compareText(qq, "") == 0)
-        return gbk("你必须先填写上您的QQ号码！");
+        return tl::unexpected(gbk("你必须先填写上您的QQ号码！"));
     // The number goes into every rating request: anything but digits could
     // cut the request or add to it.
     if (!allDigits(qq))
-        return gbk("QQ号码只能填写数字！");
+        return tl::unexpected(gbk("QQ号码只能填写数字！"));
     // Checked before anything is sent: the marketplace refuses an empty
     // rating, and would get "?" for a character GBK lacks.
     Text ratingText = utf8ToGbk(typedText);
     if (!textsInTurn) {
         if (squeezeText(ratingText).empty())
-            return gbk("评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条");
+            return tl::unexpected(gbk("评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条"));
         const RatingTextCheck checked = checkRatingText(typedText);
         if (checked.fault != RatingTextCheck::Fault::None)
-            return concatText(gbk("评价内容"), checked.problem,
-                              checked.fault == RatingTextCheck::Fault::TooLong ? gbk("。一个汉字算2字节，请删减后再开始")
-                                                                               : gbk("。请删去后再开始"));
+            return tl::unexpected(concatText(gbk("评价内容"), checked.problem,
+                                             checked.fault == RatingTextCheck::Fault::TooLong
+                                                 ? gbk("。一个汉字算2字节，请删减后再开始")
+                                                 : gbk("。请删去后再开始")));
         ratingText = checked.text;
     }
     const auto seconds = checkInterval(interval);
-    if (const IntervalFault* fault = std::get_if<IntervalFault>(&seconds))
-        return intervalFaultMessage(*fault);
-    return RunInputs{RatingInputs{ratingText, qq, buyer}, std::get<int>(seconds), {}};
+    if (!seconds)
+        return tl::unexpected(intervalFaultMessage(seconds.error()));
+    return RunInputs{RatingInputs{ratingText, qq, buyer}, *seconds, {}};
 }

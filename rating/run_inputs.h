@@ -6,7 +6,7 @@
 
 #include <optional>
 #include <string_view>
-#include <variant>
+#include <tl/expected.hpp>
 #include <vector>
 
 #include "rating/rating_request.h"
@@ -29,7 +29,7 @@ enum class IntervalFault { NotANumber, TooSmall, TooLarge };
 // The one rule for an interval, wherever it comes from (the box, the
 // settings file, the command line): whole seconds in decimal digits, from 8
 // to 86400. "8.5", "7.99999995", "" and "1e3" are not numbers here.
-std::variant<int, IntervalFault> checkInterval(const Text& text);
+tl::expected<int, IntervalFault> checkInterval(const Text& text);
 // "数字不要小于8", "数字不要大于86400", or what a number should look like.
 Text intervalFaultMessage(IntervalFault fault);
 
@@ -40,5 +40,5 @@ std::optional<int> intervalFromText(const Text& text);
 // `typedText` is the rating text as typed (UTF-8), so that a character GBK
 // cannot hold is refused by name instead of going out as "?". With
 // `textsInTurn` the ratings take the list of texts and the box may be empty.
-std::variant<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
+tl::expected<RunInputs, Text> readRunInputs(std::string_view typedText, const Text& qq, bool buyer,
                                             const Text& interval, bool textsInTurn);

@@ -32,13 +32,13 @@ TEST(RunInputs, a_rating_text_that_cannot_be_sent_is_refused_with_its_own_messag
         SCOPED_TRACE(c.name);
         const auto read = readRunInputs(c.typed, "10001", false, "10", c.textsInTurn);
         if (c.refusal == nullptr) {
-            ASSERT_TRUE(std::holds_alternative<RunInputs>(read)) << gbkToUtf8(std::get<Text>(read));
+            ASSERT_TRUE(read.has_value()) << gbkToUtf8(read.error());
             if (!c.textsInTurn) {
-                EXPECT_EQ(std::get<RunInputs>(read).rating.ratingText, G(c.typed));
+                EXPECT_EQ(read->rating.ratingText, G(c.typed));
             }
         } else {
-            ASSERT_TRUE(std::holds_alternative<Text>(read));
-            EXPECT_EQ(gbkToUtf8(std::get<Text>(read)), c.refusal);
+            ASSERT_FALSE(read.has_value());
+            EXPECT_EQ(gbkToUtf8(read.error()), c.refusal);
         }
     }
 }
@@ -46,6 +46,6 @@ TEST(RunInputs, a_rating_text_that_cannot_be_sent_is_refused_with_its_own_messag
 TEST(RunInputs, the_qq_number_is_checked_before_the_text)
 {
     const auto read = readRunInputs("", "", false, "10", false);
-    ASSERT_TRUE(std::holds_alternative<Text>(read));
-    EXPECT_EQ(std::get<Text>(read), G("你必须先填写上您的QQ号码！"));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), G("你必须先填写上您的QQ号码！"));
 }
