@@ -64,12 +64,21 @@ Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId)
 }
 
 Text waitingForRatingsStatus() { return gbk("正在等待评价请求完成..."); }
+Text waitingForLastRunStatus() { return gbk("正在等待上次的评价请求完成..."); }
 Text listUnreadableStatus() { return gbk("评价列表中的交易读不出，已停止"); }
 
 Text listUnreadableLine(const Text& now, const Text& total)
 {
     return concatText(now, gbk(" 评价列表显示有"), total,
                       gbk("笔待评价交易，但一笔也读不出（页面的样式可能已经改变），已停止\r\n"));
+}
+
+Text incompleteListProblem() { return gbk("评价列表不完整，没有页码信息"); }
+
+Text listIncompleteEndLine(const Text& now, int lists)
+{
+    return concatText(now, gbk(" 连续"), integerToText(lists),
+                      gbk("次评价列表不完整（交易标题中的标记可能吞掉了后面的交易），已停止\r\n"));
 }
 
 Text paceWaitStatus(int secondsLeft)
@@ -100,9 +109,11 @@ Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)
     return line + "\r\n";
 }
 
-Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds)
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, int unknown,
+                    long long seconds)
 {
+    const Text unknownPart = unknown > 0 ? concatText(gbk("，结果未知"), integerToText(unknown), gbk("笔")) : Text{};
     return concatText(now, gbk(" 本次评价结束：提交"), integerToText(sent), gbk("次，被接受"), integerToText(taken),
                       gbk("笔，未被接受"), integerToText(refused), gbk("笔，未送达"), integerToText(notDelivered),
-                      gbk("次，用时"), integerToText(seconds), gbk("秒\r\n"));
+                      gbk("次"), unknownPart, gbk("，用时"), integerToText(seconds), gbk("秒\r\n"));
 }

@@ -34,12 +34,17 @@ Text skippedUnsafeLine(const Text& now, const Text& title, const Text& dealId);
 // The row's user link and chat link name two different people.
 Text skippedMismatchLine(const Text& now, const Text& title, const Text& dealId);
 Text waitingForRatingsStatus();           // the list waits for the pass's requests
+Text waitingForLastRunStatus();           // the first list waits for the last run's requests
 Text listUnreadableStatus();              // deals are listed, none can be read
 Text listUnreadableLine(const Text& now, const Text& total);
+Text incompleteListProblem();             // a list without deal rows, total or page-info
+Text listIncompleteEndLine(const Text& now, int lists);
 Text notResentLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
 Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
 // The pace changed: ratings were refused, or a list took all of them.
 Text paceSlowedLine(const Text& now, int secondsPerRating);
 Text paceRecoveredLine(const Text& now, int secondsPerRating);
-Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds);
+// The unknown outcomes are named only when there are any.
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, int unknown,
+                    long long seconds);

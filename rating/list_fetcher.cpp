@@ -14,6 +14,13 @@ bool ListPage::holdsEveryPendingDeal() const
     return pages == "1" || pages == "0";
 }
 
+bool ListPage::wholeWithoutDeals() const
+{
+    const Text count = total ? squeezeText(*total) : Text{};
+    const bool totalReadsZero = !count.empty() && count.find_first_not_of('0') == Text::npos;
+    return totalReadsZero || !squeezeText(pageCount).empty();
+}
+
 void ListFetcher::request(const Text& address)
 {
     list_.navigate(address);

@@ -19,6 +19,11 @@ struct ListPage {
     Text pageCount;            // its page count, "" when it has none
     // A list of one page holds every pending deal: a deal gone from it was taken.
     bool holdsEveryPendingDeal() const;
+    // A list without a deal row is whole, and so says that nothing waits,
+    // only when its total reads 0 or its page-info came through: markup in
+    // a title (a raw <textarea> or <title>) swallows every row after it, and
+    // the page-info with them.
+    bool wholeWithoutDeals() const;
 };
 
 // What became of the latest request.

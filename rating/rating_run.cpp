@@ -44,6 +44,12 @@ void RatingRun::start(RunInputs inputs)
     list_.dumpFile = pageDumpFile;
     list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);
     view_.runBegan(state_.inputs());
+    if (sender_.anyLoading()) {
+        state_.holdingForLastRun = true;
+        timer_.setPeriod(std::max(tickMilliseconds, 1));
+        view_.showStatus(waitingForLastRunStatus());
+        return;
+    }
     requestRatingList();
 }
 
@@ -76,6 +82,13 @@ void RatingRun::onTimerTick()
     const TickGuard guard(inTick_);
     sender_.tick();
     state_.ratingTimedOutThisCycle = sender_.collectAnswers() || state_.ratingTimedOutThisCycle;
+    if (state_.holdingForLastRun) {
+        if (sender_.anyLoading())
+            return;
+        state_.holdingForLastRun = false;
+        requestRatingList();
+        return;
+    }
     if (sender_.passRunning()) {
         sender_.passStep();
         return;
@@ -124,20 +137,19 @@ void RatingRun::takeListPage()
     }
     if (!running())
         return;
-    state_.failedLoadsInARow = 0;
-    state_.ratingTimedOutThisCycle = false;
     beginPass(*take.page);
 }
 
-void RatingRun::listNotTaken(const Text& problem)
+void RatingRun::listNotTaken(const Text& problem, bool loadedButNotWhole)
 {
     ++state_.failedLoadsInARow;
+    state_.lastListLoadedButNotWhole = loadedButNotWhole;
     const Text reason =
         state_.ratingTimedOutThisCycle ? concatText(problem, gbk("；此前有评价请求超时未答")) : problem;
     state_.ratingTimedOutThisCycle = false;
     view_.appendLog(listFailedLine(now(), reason));
     if (state_.failedLoadsInARow >= kFailedLoadsToGiveUp)
-        endRun(RunEnd::ListUnavailable);
+        endRun(loadedButNotWhole ? RunEnd::ListUnreadable : RunEnd::ListUnavailable);
 }
 
 void RatingRun::beginPass(const ListPage& page)
@@ -152,6 +164,14 @@ void RatingRun::beginPass(const ListPage& page)
         endRun(RunEnd::NotARatingList);
         return;
     }
+    // Nothing of a list that lost its rows is evidence, of completion or of
+    // anything else: it counts as a list not had.
+    if (plan.dealRows == 0 && textToNumber(total) <= 0 && !page.wholeWithoutDeals()) {
+        listNotTaken(incompleteListProblem(), true);
+        return;
+    }
+    state_.failedLoadsInARow = 0;
+    state_.ratingTimedOutThisCycle = false;
     const std::vector<PendingDeal> leftUnrated =
         sender_.judgeList(rows, page.holdsEveryPendingDeal(), list_.requestedAt());
     if (plan.dealRows == 0) {
@@ -197,7 +217,7 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
     report.totals = sender_.ledger().totals();
     report.seconds = state_.secondsSinceBegan(clock_.monotonicNow());
     report.summary = runSummaryLine(now(), report.totals.sent, report.totals.taken, report.totals.refused,
-                                    report.totals.notDelivered, report.seconds);
+                                    report.totals.notDelivered, report.totals.unknown, report.seconds);
     view_.appendLog(report.summary);
     state_.end();
     view_.showProgress(0, 0);

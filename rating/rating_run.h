@@ -75,7 +75,8 @@ public:
 private:
     void requestRatingList();
     void takeListPage();
-    void listNotTaken(const Text& problem);
+    // `loadedButNotWhole`: the page came, but not as a whole list.
+    void listNotTaken(const Text& problem, bool loadedButNotWhole = false);
     void beginPass(const ListPage& page);
     void endRun(RunEnd how, std::size_t dealsLeft = 0);
     Text now() const { return nowText(clock_); }

@@ -13,7 +13,6 @@ void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, i
     inputs_ = inputs;
     texts_ = RatingTextTurns(inputs.ratingTexts, inputs.rating.ratingText);
     ledger_.clear();
-    submissions_.forget();
     submissions_.answerLimit = std::chrono::seconds(answerLimitSeconds);
     pass_.reset();
     pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
@@ -157,7 +156,6 @@ void RatingSender::closeRun()
 {
     pass_.reset();
     collectAnswers();
-    submissions_.forget();
     for (const LedgerEntry& entry : ledger_.closeRun())
         tell(entry);
 }

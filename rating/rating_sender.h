@@ -27,7 +27,8 @@ public:
     {
     }
 
-    // A run begins: nothing of the last one counts.
+    // A run begins: nothing of the last one counts but its requests still
+    // loading, which anyLoading() tells of until they end.
     void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds);
     // One tick of the run: the pace counts in ticks, as the pass does, so a
     // timer that fires a little early loses no step.
@@ -46,8 +47,9 @@ public:
     bool passRunning() const { return pass_.has_value(); }
     void dropPass() { pass_.reset(); }
     bool anyLoading() const { return submissions_.anyLoading(); }
-    // The run ended: the answers that came are judged, the rest forgotten,
-    // and what still waits for a list's word becomes unknown.
+    // The run ended: the answers that came are judged, and what still waits
+    // for its answer or a list's word becomes unknown. Requests still
+    // loading go on, and stay loading until they answer or pass their bound.
     void closeRun();
 
     const RunLedger& ledger() const { return ledger_; }

@@ -122,6 +122,8 @@ RunTotals RunLedger::totals() const
         totals.sent += entry.sendCount;
         if (entry.outcome == RatingOutcome::Taken)
             ++totals.taken;
+        else if (entry.outcome == RatingOutcome::Unknown)
+            ++totals.unknown;
         else if (everRefused_.count(id) > 0)
             ++totals.refused;
     }

@@ -46,6 +46,7 @@ struct RunTotals {
     int taken = 0;        // deals
     int refused = 0;      // deals refused at least once and never taken
     int notDelivered = 0; // submissions that failed
+    int unknown = 0;      // deals whose outcome the run ended without learning
 };
 
 // What a fresh list page says of the earlier submissions.

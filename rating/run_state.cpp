@@ -52,6 +52,10 @@ Text endLogLine(RunEnd how, const Text& now, int failedLoadsInARow)
     case RunEnd::NotARatingList:
         return concatText(now, gbk(" 取得的页面不是评价列表（可能需要重新登录），已停止\r\n"));
     case RunEnd::ListUnavailable: return listUnavailableLine(now, failedLoadsInARow);
+    case RunEnd::ListUnreadable:
+        // At once, the list's own line said why; after lists that came
+        // incomplete, this one does.
+        return failedLoadsInARow > 1 ? listIncompleteEndLine(now, failedLoadsInARow) : Text{};
     default: return {};
     }
 }

@@ -1,0 +1,130 @@
+// The run against what a hostile marketplace did to it: ratings still
+// loading when the user starts again, pages whose rows a title swallowed,
+// and the words a run ends with.
+
+#include "rating/truth_fixture.h"
+
+namespace {
+
+const std::vector<ListRow> twoDeals = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};
+
+} // namespace
+
+class StartAgain : public TruthFixture {
+protected:
+    // The first run sends 甲 through a browser that answers late; Stop comes
+    // while it is still loading, and Start at once.
+    MemoryBrowser& stopWhileLoadingAndStartAgain()
+    {
+        market.pending = twoDeals;
+        // It records the rating only when it answers.
+        MemoryBrowser& slow = static_cast<MemoryBrowser&>(browserNamed(G("网页浏览框11")));
+        slow.onNavigate = [this](const Text& url) {
+            ++market.ratingsOf[textBetween(url, "sDealId=", "&")];
+            held.push_back(url);
+            return LoadStatus{State::Loading, {}};
+        };
+        run.onStartClicked();
+        tick(9); // 甲 sent (held), 乙 taken
+        run.onStopClicked();
+        run.onStartClicked();
+        return slow;
+    }
+    // The marketplace takes what it held, and answers.
+    void answerHeld(MemoryBrowser& slow)
+    {
+        for (const Text& url : held)
+            std::erase_if(market.pending, [&](const ListRow& row) { return row.dealId == textBetween(url, "sDealId=", "&"); });
+        held.clear();
+        slow.status = {State::Loaded, {}};
+    }
+    std::vector<Text> held;
+};
+
+TEST_F(StartAgain, a_rating_of_the_last_run_still_loading_is_waited_for_and_never_sent_twice)
+{
+    MemoryBrowser& slow = stopWhileLoadingAndStartAgain();
+    EXPECT_EQ(status.text(), G("正在等待上次的评价请求完成..."));
+    const int listsBefore = market.listRequests;
+    tick(10);
+    EXPECT_EQ(market.listRequests, listsBefore); // no list while it may still arrive
+    EXPECT_EQ(market.ratingsOf["1001"], 1);
+    answerHeld(slow);
+    tick(1 + 8);
+    EXPECT_EQ(ends, (std::vector<RunEnd>{RunEnd::Stopped, RunEnd::Completed}));
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}}));
+}
+
+TEST_F(StartAgain, a_rating_of_the_last_run_that_never_answers_is_stopped_at_its_bound_and_the_run_goes_on)
+{
+    MemoryBrowser& slow = stopWhileLoadingAndStartAgain();
+    // Sent 8 s after the first Start, 1 s before the second.
+    tick(30 - 1 - 1);
+    EXPECT_EQ(slow.stops, 0);
+    EXPECT_EQ(market.ratingsOf["1001"], 1);
+    tick();
+    EXPECT_EQ(slow.stops, 1);
+    // Never taken: the new run sends it as any other deal still listed.
+    tick(8);
+    EXPECT_EQ(market.ratingsOf["1001"], 2);
+}
+
+// A title that holds a raw <textarea> or <title> swallows every row after it
+// and the page's page-info with them: what is left is no whole list.
+TEST_F(TruthFixture, a_list_whose_rows_were_swallowed_is_never_called_complete)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> total; // the page's "total"
+        bool pageInfo;
+        std::optional<RunEnd> end; // after three lists
+    };
+    const Case cases[] = {
+        {"no total, no page-info", std::nullopt, false, RunEnd::ListUnreadable},
+        {"empty total, no page-info", "", false, RunEnd::ListUnreadable},
+        {"total 0", "0", false, RunEnd::Completed},
+        {"page-info, no total", std::nullopt, true, RunEnd::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        logBox.setText({});
+        market.listRequests = 0;
+        Text page = G("<HTML><HEAD><TITLE>评价</TITLE></HEAD>\r\n<BODY>\r\n<DIV class=sideT>");
+        if (c.total)
+            page += "<INPUT id=total type=hidden value=\"" + *c.total + "\">";
+        // The head row, then a row cut off inside its title: no deal number.
+        page += listRowHtml(sites, {"雨靴 &lt;textarea&gt;", "", "21"});
+        if (c.pageInfo)
+            page += "<SCRIPT>PageInfo(\"eval_list\",1,1);</SCRIPT>";
+        page += "</DIV></BODY></HTML>";
+        market.rawPage = page;
+        run.onStartClicked();
+        runToTheEnd();
+        EXPECT_EQ(ends, std::vector<RunEnd>{*c.end});
+        EXPECT_EQ(market.listRequests, *c.end == RunEnd::Completed ? 1 : 3);
+        if (*c.end == RunEnd::ListUnreadable) {
+            EXPECT_EQ(status.text(), G("评价列表中的交易读不出，已停止"));
+            EXPECT_EQ(logCount("没有取得评价列表（评价列表不完整，没有页码信息）"), 3);
+        }
+    }
+}
+
+TEST_F(TruthFixture, the_summary_counts_unknown_outcomes_when_there_are_any)
+{
+    market.pending = twoDeals;
+    run.onStartClicked();
+    tick(9);
+    run.onStopClicked();
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，结果未知2笔，用时9秒"));
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].totals.unknown, 2);
+
+    market.pending = twoDeals;
+    logBox.setText({});
+    ends.clear();
+    run.onStartClicked();
+    runToTheEnd();
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受2笔，未被接受0笔，未送达0次，用时")) << gbkToUtf8(logBox.text());
+    EXPECT_FALSE(logHas("结果未知"));
+}
