@@ -1,6 +1,7 @@
 #include "browser_control.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "platform_qt/browser_environment.h"
@@ -86,6 +87,8 @@ BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
     connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (status_.state == LoadStatus::State::Loading)
             status_ = {LoadStatus::State::Failed, utf8ToGbk("页面进程意外退出")};
+        if (read_.state == HtmlRead::State::Reading)
+            read_ = {HtmlRead::State::Unreadable, {}};
         started_ = awaitingStart_ = false;
     });
 }
@@ -95,6 +98,8 @@ void BrowserControl::leavePagesUnlaidOut() { WebEngineAutomation::installNoLayou
 void BrowserControl::navigate(const Text& address)
 {
     status_ = {LoadStatus::State::Loading, {}};
+    read_ = {};
+    ++readNumber_;
     awaitingStart_ = true;
     started_ = false;
     view_->load(addressUrl(address));
@@ -146,6 +151,23 @@ void BrowserControl::stop(const Text& problem)
     awaitingStart_ = false;
     started_ = false;
     view_->stop();
+}
+
+Text BrowserControl::pageTitle() const { return utf8ToGbk(page()->title().toStdString()); }
+
+// As the address bar would show it: percent-escapes as sent.
+Text BrowserControl::pageAddress() const { return page()->url().toString(QUrl::FullyEncoded).toStdString(); }
+
+void BrowserControl::beginHtmlRead()
+{
+    read_ = {HtmlRead::State::Reading, {}};
+    const unsigned number = ++readNumber_;
+    QPointer<BrowserControl> self(this);
+    view_->automationPage()->automation()->readDocumentHtml([self, number](std::optional<Text> html) {
+        if (!self || self->readNumber_ != number)
+            return;
+        self->read_ = html ? HtmlRead{HtmlRead::State::Read, std::move(*html)} : HtmlRead{HtmlRead::State::Unreadable, {}};
+    });
 }
 
 AutoObject BrowserControl::document() const { return view_->automationPage()->automation()->document(); }

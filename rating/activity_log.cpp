@@ -21,11 +21,18 @@ Text pageSummaryLine(const Text& now, const Text& total, long long rowCount)
 
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin)
 {
-    return concatText(now, " 评价："_gbk, title, " ", "单号:"_gbk, dealId, " QQ:", buyerUin, "\r\n");
+    return concatText(now, " 评价："_gbk, title, " ", "单号:"_gbk, dealId, " 买家QQ:"_gbk, buyerUin, "\r\n");
 }
 
 Text listLoadingStatus() { return gbk("正在等待评价列表加载..."); }
+Text listReadingStatus() { return gbk("正在读取评价列表..."); }
 Text listUnavailableStatus() { return gbk("无法取得评价列表，已停止"); }
+Text sessionExpiredStatus() { return gbk("登录已失效，已停止"); }
+
+Text sessionExpiredLine(const Text& now)
+{
+    return concatText(now, gbk(" 评价请求得到的是登录页面：登录已失效，请重新登录后再按开始，已停止\r\n"));
+}
 Text dealsLeftStatus(std::size_t count)
 {
     return concatText(gbk("有"), integerToText(static_cast<long long>(count)), gbk("笔交易未能评价，已停止"));

@@ -19,12 +19,16 @@ Text stoppedStatus();                  // "已停止"
 // Once per pass: the time, the page's "total" value and rowCount - 1.
 Text pageSummaryLine(const Text& now, const Text& total, long long rowCount);
 
-// Once per sent row: the time, title, deal number and the buyer's number.
+// Once per sent row: the time, title, deal number and the buyer's number,
+// labelled as the buyer's: rating as the buyer, it is the user's own.
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin);
 
 // Beside the texts above: what a run says when the marketplace misbehaves.
 Text listLoadingStatus();                 // the list page has not loaded yet
+Text listReadingStatus();                 // it has loaded, and is being read
 Text listUnavailableStatus();             // "无法取得评价列表，已停止"
+Text sessionExpiredStatus();              // a rating was answered with the login page
+Text sessionExpiredLine(const Text& now);
 Text dealsLeftStatus(std::size_t count);  // "有N笔交易未能评价，已停止"
 Text listFailedLine(const Text& now, const Text& problem);
 Text listUnavailableLine(const Text& now, int failedLoads);

@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/wait_scope.h"
 #include "rating/activity_log.h"
+#include "rating/end_notice.h"
 #include "rating/pending_deals.h"
 #include "rating/rating_request.h"
 #include "text/text_helpers.h"
@@ -75,13 +76,17 @@ void RatingRun::stop(RunEnd how)
 void RatingRun::onTimerTick()
 {
     // One step at a time: never inside a wait of another handler (a tool
-    // reading a page waits in a nested loop), nor inside this one's own read
-    // of the list page.
+    // reading a page waits in a nested loop), nor inside this one.
     if (!running() || inTick_ || timer_.period() == 0 || WaitScope::waiting())
         return;
     const TickGuard guard(inTick_);
     sender_.tick();
-    state_.ratingTimedOutThisCycle = sender_.collectAnswers() || state_.ratingTimedOutThisCycle;
+    const RatingSender::Answers answers = sender_.collectAnswers();
+    state_.ratingTimedOutThisCycle = answers.timedOut || state_.ratingTimedOutThisCycle;
+    if (answers.loginPage) {
+        endRun(RunEnd::SessionExpired);
+        return;
+    }
     if (state_.holdingForLastRun) {
         if (sender_.anyLoading())
             return;
@@ -128,15 +133,16 @@ void RatingRun::takeListPage()
         state_.holdingForList = true;
         view_.showStatus(listLoadingStatus());
         return;
+    case ListTake::State::Reading:
+        state_.holdingForList = true;
+        view_.showStatus(listReadingStatus());
+        return;
     case ListTake::State::NotTaken:
-        if (running()) // the program may have begun to quit during the read
-            listNotTaken(take.problem);
+        listNotTaken(take.problem);
         return;
     case ListTake::State::Taken:
         break;
     }
-    if (!running())
-        return;
     beginPass(*take.page);
 }
 
@@ -185,6 +191,8 @@ void RatingRun::beginPass(const ListPage& page)
         endRun(RunEnd::Completed);
         return;
     }
+    const double listed = textToNumber(total);
+    sender_.countWaiting(page.total && listed > 0 ? static_cast<std::size_t>(listed) : plan.distinctDeals);
     if (!leftUnrated.empty()) {
         std::vector<Text> dealIds;
         for (const PendingDeal& deal : leftUnrated) {
@@ -216,6 +224,8 @@ void RatingRun::endRun(RunEnd how, std::size_t dealsLeft)
     sender_.closeRun();
     report.totals = sender_.ledger().totals();
     report.seconds = state_.secondsSinceBegan(clock_.monotonicNow());
+    if (how == RunEnd::DealsLeft && everyRatingFailedAlike(report.totals))
+        view_.appendLog(concatText(now(), " ", checkInputsAdvice(), "\r\n"));
     report.summary = runSummaryLine(now(), report.totals.sent, report.totals.taken, report.totals.refused,
                                     report.totals.notDelivered, report.totals.unknown, report.seconds);
     view_.appendLog(report.summary);

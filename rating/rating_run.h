@@ -10,8 +10,9 @@
 //
 // The run is made of the list fetcher, the sender (the pass at its pace)
 // and the run state; it tells its view what happened and never reads a
-// window. Every step is short and runs on the event loop; nothing waits but
-// the bounded read of the list page, and no tick works inside a wait.
+// window. Every step is short and runs on the event loop; nothing waits on a
+// page (the list's HTML is read without waiting, and taken on a later tick),
+// and no tick works inside another handler's wait.
 
 #include <filesystem>
 #include <functional>

@@ -78,6 +78,8 @@ public:
     std::vector<LedgerEntry> closeRun();
 
     const LedgerEntry* find(const Text& dealId) const;
+    // Deals sent at least once.
+    std::size_t dealsSent() const { return entries_.size(); }
     RunTotals totals() const;
 
 private:

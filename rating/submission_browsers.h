@@ -19,7 +19,7 @@
 
 // What became of one request.
 struct SubmissionEnd {
-    enum class How { Delivered, Failed, TimedOut };
+    enum class How { Delivered, Failed, TimedOut, LoginPage };
     Text dealId;
     How how = How::Delivered;
     Text problem; // Failed: why, as the browser says it

@@ -2,6 +2,7 @@
 // loading when the user starts again, pages whose rows a title swallowed,
 // and the words a run ends with.
 
+#include "rating/end_notice.h"
 #include "rating/truth_fixture.h"
 
 namespace {
@@ -127,4 +128,116 @@ TEST_F(TruthFixture, the_summary_counts_unknown_outcomes_when_there_are_any)
     runToTheEnd();
     EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受2笔，未被接受0笔，未送达0次，用时")) << gbkToUtf8(logBox.text());
     EXPECT_FALSE(logHas("结果未知"));
+}
+
+// A rating answered with the login page was never looked at by the
+// marketplace: the session ran out, and every rating after it would go the
+// same way.
+TEST_F(TruthFixture, a_rating_answered_with_the_login_page_ends_the_run_as_an_expired_session_at_once)
+{
+    struct Case {
+        const char* name;
+        std::string title;      // UTF-8
+        std::string landedPath; // where the answer came from; "" where it was asked for
+        bool expired;
+    };
+    const Case cases[] = {
+        {"a login page in place", "请登录 - 集市", "", true},
+        {"sent on to a login address", "欢迎", "/cgi-bin/Login?from=rate", true},
+        {"an ordinary answer", "评价成功", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        logBox.setText({});
+        market.ratingsOf.clear();
+        market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+        for (const char* name : {"网页浏览框11", "网页浏览框10", "网页浏览框9"}) {
+            MemoryBrowser& browser = static_cast<MemoryBrowser&>(browserNamed(G(name)));
+            browser.onNavigate = [&c, &browser, this](const Text& url) {
+                ++market.ratingsOf[textBetween(url, "sDealId=", "&")];
+                browser.title = G(c.title);
+                browser.landedAt =
+                    c.landedPath.empty() ? std::optional<Text>() : std::optional<Text>(sites.accountBase + c.landedPath);
+                return LoadStatus{State::Loaded, {}};
+            };
+        }
+        run.onStartClicked();
+        tick(8 + 1);
+        if (c.expired) {
+            EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::SessionExpired});
+            EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}}));
+            EXPECT_EQ(status.text(), G("登录已失效，已停止"));
+            EXPECT_TRUE(logHas("未送达：甲 单号:1001（登录已失效）"));
+            EXPECT_TRUE(logHas("评价请求得到的是登录页面：登录已失效，请重新登录后再按开始，已停止"));
+        } else {
+            EXPECT_TRUE(ends.empty());
+            run.onStopClicked();
+        }
+    }
+}
+
+TEST_F(TruthFixture, a_list_read_that_has_not_answered_holds_the_countdown_and_stop_ends_the_run_at_once)
+{
+    market.pending = twoDeals;
+    static_cast<MemoryBrowser&>(browserNamed(G("网页浏览框2"))).readsLater = true;
+    run.onStartClicked();
+    tick(8 + 5);
+    EXPECT_EQ(run.ratingCountdown(), 2);
+    EXPECT_EQ(status.text(), G("正在读取评价列表..."));
+    EXPECT_EQ(listBrowser().readsBegun, 1); // begun once, never again while it runs
+    run.onStopClicked();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Stopped});
+    // Its answer comes after the run: nothing is sent.
+    listBrowser().read = {HtmlRead::State::Read, market.html(sites)};
+    tick(5);
+    EXPECT_TRUE(market.ratingsOf.empty());
+}
+
+TEST_F(TruthFixture, a_run_whose_every_rating_failed_alike_says_to_check_the_inputs)
+{
+    const struct {
+        const char* name;
+        bool refuseAll;
+        State answer;
+        bool checkInputs;
+    } cases[] = {
+        {"every rating refused", true, State::Loaded, true},
+        {"no rating delivered", false, State::Failed, true},
+        {"one taken, one refused", false, State::Loaded, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        run.reports.clear();
+        logBox.setText({});
+        market.pending = twoDeals;
+        market.refused = c.refuseAll ? std::set<std::string>{"1001", "1002"} : std::set<std::string>{"1002"};
+        market.ratingAnswer = c.answer;
+        run.core().slowestSecondsPerRating = 1;
+        run.onStartClicked();
+        runToTheEnd(3000);
+        ASSERT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
+        EXPECT_EQ(logHas("本次评价一笔也没有成功：请检查QQ号码、“我是买家”的选择和评价内容是否正确"), c.checkInputs);
+        const RunEndReport& end = run.reports.back();
+        const auto notice = endNotice(end.how, end.status, end.summary, end.totals);
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(findText(notice->body, G("手动评价")) == -1, c.checkInputs);
+    }
+}
+
+// The title shows how far the run is: deals rated out of all the list says
+// wait, not out of the page at hand, and it stands between passes.
+TEST_F(TruthFixture, the_progress_counts_the_runs_deals_out_of_the_lists_total_and_stands_between_passes)
+{
+    for (int i = 1; i <= 5; ++i)
+        market.pending.push_back({"t", std::to_string(1000 + i), "2" + std::to_string(i)});
+    market.pageSize = 2;
+    market.pages = "3";
+    run.onStartClicked();
+    runToTheEnd();
+    ASSERT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    using P = std::pair<std::size_t, std::size_t>;
+    const std::vector<P> expected = {{0, 5}, {1, 5}, {2, 5}, {2, 5}, {3, 5}, {4, 5}, {4, 5}, {5, 5}, {0, 0}};
+    EXPECT_EQ(run.progress, expected);
 }

@@ -44,7 +44,14 @@ struct Market {
             return *rawPage;
         return listPageHtml(sites, withHead(), std::to_string(pending.size()), pages);
     }
-    std::vector<ListRow> withHead() const { return pending; }
+    // The rows on the list's first page: `pageSize` of them, all when 0.
+    std::vector<ListRow> withHead() const
+    {
+        if (pageSize == 0 || pending.size() <= pageSize)
+            return pending;
+        return {pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pageSize)};
+    }
+    std::size_t pageSize = 0;
 
     LoadStatus rate(const Text& url)
     {
