@@ -81,6 +81,10 @@ struct MainWindowControls {
 inline constexpr int kClientWidth = 931;
 inline constexpr int kClientHeight = 526;
 
+// The log box keeps this many lines, the latest: a run of days would
+// otherwise grow it without end. Every rating stays in the history file.
+inline constexpr int kLogLinesKept = 5000;
+
 MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& sites);
 
 // Gives a control whose caption the window's font would clip a font a pixel

@@ -103,9 +103,16 @@ Text paceRecoveredLine(const Text& now, int secondsPerRating)
     return concatText(now, gbk(" 评价恢复到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
 }
 
-Text notResentLine(const Text& now, const Text& title, const Text& dealId)
+Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent)
 {
-    return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交两次仍未评价成功）\r\n"));
+    return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交"), integerToText(timesSent),
+                      gbk("次仍未评价成功）\r\n"));
+}
+
+Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 已不在待评价列表中："), title, " ", gbk("单号:"), dealId,
+                      gbk("（本次的评价没有送达，可能已在别处评价，不算本次被接受）\r\n"));
 }
 
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)

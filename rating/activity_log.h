@@ -43,7 +43,9 @@ Text listUnreadableStatus();              // deals are listed, none can be read
 Text listUnreadableLine(const Text& now, const Text& total);
 Text incompleteListProblem();             // a list without deal rows, total or page-info
 Text listIncompleteEndLine(const Text& now, int lists);
-Text notResentLine(const Text& now, const Text& title, const Text& dealId);
+Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent);
+// Gone from the list, though this run's rating of it never arrived.
+Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
 Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
 // The pace changed: ratings were refused, or a list took all of them.

@@ -36,6 +36,8 @@ std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>&
     const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
+    for (const LedgerEntry& entry : review.goneElsewhere)
+        view_.appendLog(goneElsewhereLine(now(), entry.deal.title, entry.deal.dealId));
     for (const LedgerEntry& entry : review.refused) {
         view_.appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
         tell(entry);
@@ -84,7 +86,8 @@ void RatingSender::passStep()
             continue;
         }
         if (!ledger_.maySend(row.deal.dealId)) {
-            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId));
+            const LedgerEntry* sent = ledger_.find(row.deal.dealId);
+            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId, sent ? sent->sendCount : 0));
             pass_->advance();
             continue;
         }

@@ -39,7 +39,7 @@ RatingTextLines ratingTextsFromUtf8(std::string_view utf8)
         if (squeezeText(text).empty())
             continue;
         if (!convertedWhole(line, text))
-            read.refused.push_back(lineRefusal(number, gbk("有GBK不能表示的字符")));
+            read.refused.push_back(lineRefusal(number, gbk("有网站不能接受的字符（如表情符号）")));
         else if (text.size() > kRatingTextMaxBytes)
             read.refused.push_back(lineRefusal(
                 number, concatText(gbk("超过222字节（"), integerToText(static_cast<long long>(text.size())), gbk("字节）"))));

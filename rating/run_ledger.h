@@ -38,6 +38,7 @@ struct LedgerEntry {
     RatingOutcome outcome = RatingOutcome::Sent;
     bool loading = false;  // the latest request has not answered yet
     bool timedOut = false; // NotDelivered: the request did not answer in time
+    bool goneElsewhere = false; // NotDelivered, and then gone from a whole list
     Instant answeredAt{};  // when the latest request answered
 };
 
@@ -53,6 +54,10 @@ struct RunTotals {
 struct ListReview {
     std::vector<LedgerEntry> taken;   // outcome settled as taken
     std::vector<LedgerEntry> refused; // listed again after delivery
+    // Gone from a whole list although this run's rating of it never
+    // arrived: rated elsewhere (by hand, or by another instance on the same
+    // account). Not taken by this run; each told once.
+    std::vector<LedgerEntry> goneElsewhere;
     // Every deal of the list is one this run will not send: sent twice
     // already, or unsafe to send; each deal once. Empty when anything is
     // left to send.

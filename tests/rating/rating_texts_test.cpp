@@ -24,7 +24,7 @@ TEST(RatingTextLines, each_line_is_a_text_and_lines_beyond_the_box_are_refused_b
         {"223 bytes do not", "ok\n" + longest + "a", {"ok"}, {G("第2行超过222字节（223字节）")}},
         {"counted in GBK", std::string(211, 'a') + "好好好好好好", {}, {G("第1行超过222字节（223字节）")}},
         {"GBK holds it", twoByteLongest, {G(twoByteLongest)}, {}},
-        {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有GBK不能表示的字符")}},
+        {"a character GBK lacks", "好\n表情😀\n问号?", {G("好"), G("问号?")}, {G("第2行有网站不能接受的字符（如表情符号）")}},
         {"nothing", "", {}, {}},
     };
     for (const auto& c : cases) {

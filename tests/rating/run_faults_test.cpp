@@ -241,3 +241,46 @@ TEST_F(TruthFixture, the_progress_counts_the_runs_deals_out_of_the_lists_total_a
     const std::vector<P> expected = {{0, 5}, {1, 5}, {2, 5}, {2, 5}, {3, 5}, {4, 5}, {4, 5}, {5, 5}, {0, 0}};
     EXPECT_EQ(run.progress, expected);
 }
+
+// Another instance on the same account (or the user by hand) rates a deal
+// first: this run's request is refused with an error, and the deal goes.
+// The summary counts only what this run's own ratings did.
+TEST_F(TruthFixture, a_deal_rated_elsewhere_is_not_counted_as_taken_by_this_run)
+{
+    market.pending = twoDeals;
+    browserNamed(G("网页浏览框11"));
+    browsers[G("网页浏览框11")].onNavigate = [this](const Text& url) {
+        ++market.ratingsOf[textBetween(url, "sDealId=", "&")];
+        std::erase_if(market.pending, [](const ListRow& row) { return row.dealId == "1001"; });
+        return LoadStatus{State::Failed, "HTTP 400"};
+    };
+    run.onStartClicked();
+    runToTheEnd();
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受1笔，未被接受0笔，未送达1次，用时")) << gbkToUtf8(logBox.text());
+    EXPECT_EQ(logCount("已不在待评价列表中：甲 单号:1001"), 1);
+    for (const auto& [deal, outcome] : events)
+        EXPECT_FALSE(deal == "1001" && outcome == RatingOutcome::Taken);
+}
+
+// Between two lists: the interval, or, when the pass is still sending by
+// then, two seconds after its last rating; at every pace.
+TEST_F(TruthFixture, the_next_list_comes_an_interval_after_the_last_or_two_seconds_after_the_pass)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    market.refused = {"1001", "1002"};
+    run.onStartClicked();
+    runToTheEnd(3000);
+    ASSERT_GE(market.listAt.size(), 8u);
+    const auto interval = std::chrono::seconds(10);
+    for (std::size_t i = 1; i < market.listAt.size(); ++i) {
+        const Instant previous = market.listAt[i - 1], next = market.listAt[i];
+        Instant lastRating = previous;
+        for (const Instant sent : market.sentAt)
+            if (sent > previous && sent < next)
+                lastRating = sent;
+        EXPECT_EQ(next - previous, std::max<std::chrono::steady_clock::duration>(
+                                       interval, lastRating + std::chrono::seconds(2) - previous))
+            << "list " << i;
+    }
+}

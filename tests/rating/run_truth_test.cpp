@@ -141,7 +141,7 @@ TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time_at
     runToTheEnd(3000);
     EXPECT_EQ(market.ratingsOf,
               (std::map<std::string, int>{{"1001", 8}, {"2001", 1}, {"2002", 1}, {"2003", 1}}));
-    EXPECT_TRUE(logHas("不再提交：甲 单号:1001"));
+    EXPECT_TRUE(logHas("不再提交：甲 单号:1001（已提交8次仍未评价成功）"));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
 }
 
