@@ -149,7 +149,6 @@ void RatingRun::takeListPage()
 void RatingRun::listNotTaken(const Text& problem, bool loadedButNotWhole)
 {
     ++state_.failedLoadsInARow;
-    state_.lastListLoadedButNotWhole = loadedButNotWhole;
     const Text reason =
         state_.ratingTimedOutThisCycle ? concatText(problem, gbk("；此前有评价请求超时未答")) : problem;
     state_.ratingTimedOutThisCycle = false;
@@ -191,7 +190,8 @@ void RatingRun::beginPass(const ListPage& page)
         endRun(RunEnd::Completed);
         return;
     }
-    const double listed = textToNumber(total);
+    // The page's own count, where it gives a sane one.
+    const double listed = std::min(textToNumber(total), 1e9);
     sender_.countWaiting(page.total && listed > 0 ? static_cast<std::size_t>(listed) : plan.distinctDeals);
     if (!leftUnrated.empty()) {
         std::vector<Text> dealIds;

@@ -36,7 +36,6 @@ public:
     bool holdingForLastRun = false;
     // Lists not had in a row: failed loads, unreadable and incomplete pages.
     int failedLoadsInARow = 0;
-    bool lastListLoadedButNotWhole = false;
     // A rating request of this cycle was stopped unanswered.
     bool ratingTimedOutThisCycle = false;
 
