@@ -10,7 +10,8 @@ int exitStatusOf(RunEnd end)
 {
     switch (end) {
     case RunEnd::Completed: return kExitCompleted;
-    case RunEnd::NotARatingList: return kExitNotARatingList;
+    case RunEnd::NotARatingList:
+    case RunEnd::SessionExpired: return kExitNotARatingList;
     case RunEnd::ListUnavailable: return kExitListUnavailable;
     case RunEnd::DealsLeft: return kExitDealsLeft;
     case RunEnd::TimedOut: return kExitTimedOut;

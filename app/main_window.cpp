@@ -268,7 +268,7 @@ void MainWindow::runEnded(const RunEndReport& end)
         browser(1)->page()->triggerAction(QWebEnginePage::Reload);
     // A user who watches the window sees the end in the status line.
     if (!isActiveWindow())
-        notifyRunEnded(notifier_, end.how, end.status, end.summary);
+        notifyRunEnded(notifier_, end.how, end.status, end.summary, end.totals);
     emit runFinished(end.how);
 }
 

@@ -98,8 +98,8 @@ public:
     void useNotifier(DesktopNotifier notifier) { notifier_ = std::move(notifier); }
 
 public slots:
-    // A pass has rated `done` of its `total` rows: the title says so; total
-    // 0 gives the window its own title back.
+    // The run has rated `done` of the `total` deals it has met: the title
+    // says so; total 0 gives the window its own title back.
     void showPassProgress(int done, int total);
 
 signals:

@@ -163,6 +163,7 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
 
     auto* log = c.logBox = place(new QPlainTextEdit(window), "编辑框2", 338, 76, 584, 77);
     log->setReadOnly(true);
+    log->setMaximumBlockCount(kLogLinesKept + 1); // the lines, and the empty one after the last line end
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.statusLabel = place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
     c.speedHintLabel = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);

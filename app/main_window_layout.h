@@ -87,6 +87,10 @@ inline constexpr int kClientHeight = 526;
 inline constexpr int kSmallestClientWidth = 640;
 inline constexpr int kSmallestClientHeight = 400;
 
+// The log box keeps this many lines, the latest: a run of days would
+// otherwise grow it without end. Every rating stays in the history file.
+inline constexpr int kLogLinesKept = 5000;
+
 MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& sites);
 
 // Points the promotional links at the marketplace's start and list pages.

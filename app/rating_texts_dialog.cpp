@@ -38,7 +38,7 @@ void RatingTextsDialog::tryAccept()
 {
     const RatingTextLines read = ratingTextsFromUtf8(lines_->toPlainText().toStdString());
     if (!read.refused.empty()) {
-        QString told = QString::fromUtf8("以下各行没有保存：");
+        QString told = QString::fromUtf8("没有保存任何内容，请先改正以下各行：");
         for (const Text& refusal : read.refused)
             told += "\n" + QString::fromStdString(gbkToUtf8(refusal));
         problems_->setText(told);

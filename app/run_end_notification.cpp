@@ -9,9 +9,10 @@ DesktopNotifier programNotifier()
                            QString::fromLatin1(kDesktopId));
 }
 
-bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, const Text& log)
+bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, const Text& summary,
+                    const RunTotals& totals)
 {
-    const auto notice = endNotice(how, status, log);
+    const auto notice = endNotice(how, status, summary, totals);
     if (!notice)
         return false;
     return notifier.notify(toQString(notice->title), toQString(notice->body));

@@ -14,4 +14,5 @@ DesktopNotifier programNotifier();
 
 // Sends the notification of `how` (see endNotice); false when there is
 // nothing to tell or nowhere to tell it.
-bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, const Text& log);
+bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, const Text& summary,
+                    const RunTotals& totals = {});

@@ -6,6 +6,6 @@
 
 // The window's own title.
 QString ownWindowTitle();
-// "批量评价助手 - 正在评价 5/40" while a pass has rated `done` of `total`
-// rows; the window's own title when `total` is 0 (no pass running).
+// "批量评价助手 - 正在评价 5/40" while a run has rated `done` of the
+// `total` deals it has met; the window's own title when `total` is 0 (no run).
 QString passProgressTitle(int done, int total);

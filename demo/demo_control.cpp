@@ -78,7 +78,9 @@ QByteArray faultsJson(const DemoFaults& faults)
                                      {"userLinkTitle", faults.userLinkTitle},
                                      {"duplicateDeal", faults.duplicateDeal},
                                      {"dealsPerPage", faults.dealsPerPage},
-                                     {"ratingDelayMs", faults.ratingDelayMs}})
+                                     {"ratingDelayMs", faults.ratingDelayMs},
+                                     {"ratingLogin", faults.ratingLogin},
+                                     {"listBusy", faults.listBusy}})
         .toJson();
 }
 
@@ -124,8 +126,12 @@ FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
             faults.ratingError = true;
         } else if (name == "rating" && value == "refuse") {
             faults.refuseAll = true;
+        } else if (name == "rating" && value == "login") {
+            faults.ratingLogin = true;
+        } else if (name == "list" && value == "busy") {
+            faults.listBusy = true;
         } else if (name == "rating" && value == "normal") {
-            faults.ratingError = faults.refuseAll = false;
+            faults.ratingError = faults.refuseAll = faults.ratingLogin = false;
             faults.refuseDeal.clear();
             faults.ratingsPerMinute = 0;
             faults.ratingDelayMs = 0;
@@ -155,7 +161,7 @@ FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
             faults.listError = true;
         } else if (name == "list" && value == "normal") {
             faults.listDelayMs = faults.listStallMs = 0;
-            faults.listError = faults.listHang = faults.duplicateDeal = false;
+            faults.listError = faults.listHang = faults.duplicateDeal = faults.listBusy = false;
             faults.dealsPerPage = 0;
         } else if (name == "session" && (value == "expired" || value == "valid")) {
             faults.sessionExpired = value == "expired";

@@ -148,6 +148,10 @@ HttpExchangeAnswer DemoMarketplace::accountSite(const HttpExchangeRequest& reque
     if (path == "/cgi-bin/rate")
         return dealRatingPage(request);
     if (path == "/cgi-bin/evalrate/rated") {
+        // A site whose session ran out for ratings alone: it answers with
+        // the login page, as a page, and records nothing.
+        if (faults_.ratingLogin)
+            return gbkPage(200, loginPage(sites()));
         HttpExchangeAnswer answer = recordRating(checkRatingRequest(book_, request.query.toStdString()));
         answer.delayMs = faults_.ratingDelayMs; // recorded now, answered later
         return answer;
@@ -196,6 +200,9 @@ HttpExchangeAnswer DemoMarketplace::ratingList(const HttpExchangeRequest& reques
             list.body.replace(kMarkupMark, QByteArray::fromStdString(concatText(
                                                "</a><div><a href=\"", sites().accountBase,
                                                gbk("/cgi-bin/rate?sDealID=700001&level0=1&x=\">评价</a></div><a>"))));
+        if (faults_.listBusy) // the renderer that shows it answers nobody most of the time
+            list.body.replace("</body>", "<script>setInterval(function () { var until = Date.now() + 900; "
+                                         "while (Date.now() < until) {} }, 1000);</script></body>");
         if (faults_.listStallMs > 0) {
             // Cut in the middle of the second row, after its title.
             qsizetype at = list.body.indexOf("class=\"tdSide\"");

@@ -104,6 +104,15 @@ struct LoadStatus {
     bool operator==(const LoadStatus&) const = default;
 };
 
+// A read of a browser's whole document as HTML (its root's outerHTML, as
+// the program writes it out) that never waits on the page: it is begun, and
+// looked at later.
+struct HtmlRead {
+    enum class State { None, Reading, Read, Unreadable };
+    State state = State::None;
+    Text html; // Read: possibly empty
+};
+
 class Browser {
 public:
     virtual ~Browser() = default;
@@ -119,4 +128,15 @@ public:
     // The document the browser shows now; empty when it shows none or does
     // not answer in time.
     virtual AutoObject document() const = 0;
+    // The title of the page the browser shows, and the address that page
+    // came from after any redirect; "" when it shows none. Neither waits on
+    // the page.
+    virtual Text pageTitle() const = 0;
+    virtual Text pageAddress() const = 0;
+    // Begins reading the HTML of the document shown now and returns at
+    // once; htmlRead() follows the read, which ends within its bound (a page
+    // that does not answer in time is unreadable). A later navigation or
+    // read drops it.
+    virtual void beginHtmlRead() = 0;
+    virtual HtmlRead htmlRead() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QTimer>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 
@@ -108,6 +109,8 @@ void BrowserControl::followPage()
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (status_.state == LoadStatus::State::Loading)
             status_ = {LoadStatus::State::Failed, utf8ToGbk("页面进程意外退出")};
+        if (read_.state == HtmlRead::State::Reading)
+            read_ = {HtmlRead::State::Unreadable, {}};
         started_ = awaitingStart_ = false;
     });
 }
@@ -145,6 +148,8 @@ void BrowserControl::navigate(const Text& address)
     if (!page_)
         makePage();
     status_ = {LoadStatus::State::Loading, {}};
+    read_ = {};
+    ++readNumber_;
     awaitingStart_ = true;
     started_ = false;
     page_->load(addressUrl(address));
@@ -206,6 +211,30 @@ void BrowserControl::stop(const Text& problem)
         releasePage(); // the request goes with its page
     else if (page_)
         page_->triggerAction(QWebEnginePage::Stop);
+}
+
+Text BrowserControl::pageTitle() const { return page_ ? utf8ToGbk(page_->title().toStdString()) : Text{}; }
+
+// As the address bar would show it: percent-escapes as sent.
+Text BrowserControl::pageAddress() const
+{
+    return page_ ? Text(page_->url().toString(QUrl::FullyEncoded).toStdString()) : Text{};
+}
+
+void BrowserControl::beginHtmlRead()
+{
+    const unsigned number = ++readNumber_;
+    if (!page_) {
+        read_ = {HtmlRead::State::Unreadable, {}};
+        return;
+    }
+    read_ = {HtmlRead::State::Reading, {}};
+    QPointer<BrowserControl> self(this);
+    page_->automation()->readDocumentHtml([self, number](std::optional<Text> html) {
+        if (!self || self->readNumber_ != number)
+            return;
+        self->read_ = html ? HtmlRead{HtmlRead::State::Read, std::move(*html)} : HtmlRead{HtmlRead::State::Unreadable, {}};
+    });
 }
 
 AutoObject BrowserControl::document() const { return page_ ? page_->automation()->document() : AutoObject{}; }

@@ -76,6 +76,10 @@ public:
     LoadStatus loadStatus() const override { return status_; }
     void stop(const Text& problem) override;
     AutoObject document() const override;
+    Text pageTitle() const override;
+    Text pageAddress() const override;
+    void beginHtmlRead() override;
+    HtmlRead htmlRead() const override { return read_; }
 
     // The control's pages are read by the program and never shown: from
     // the next document on they are not laid out. Laying out one long line
@@ -107,6 +111,9 @@ private:
     std::optional<PageLife> pageLife_; // browsers without a view
     bool pagesUnlaidOut_ = false;
     LoadStatus status_;
+    HtmlRead read_;
+    // A read's answer counts only for the read it belongs to.
+    unsigned readNumber_ = 0;
     // The engine says nothing more of a navigation that a later one
     // replaced, so the first load that starts after navigate() is its own.
     bool awaitingStart_ = false;

@@ -18,7 +18,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWebEngineScript>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/auto_object.h"
@@ -50,6 +52,13 @@ public:
 
     // True while a call waits on any page of the program.
     static bool anyCallWaiting();
+
+    // Reads the HTML of the whole document (its root's outerHTML, written
+    // as every HTML read is) without waiting: `done` gets the text, or
+    // nothing when the page has no document or did not answer within the
+    // read's bound. Called once, later, on the event loop; never once this
+    // peer is gone.
+    void readDocumentHtml(std::function<void(std::optional<Text>)> done);
 
     Result get(const AutoHandle& object, std::string_view name, const std::vector<AutoVariant>& arguments) override;
     bool put(const AutoHandle& object, std::string_view name, const AutoVariant& value) override;

@@ -21,11 +21,18 @@ Text pageSummaryLine(const Text& now, const Text& total, long long rowCount)
 
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin)
 {
-    return concatText(now, " 评价："_gbk, title, " ", "单号:"_gbk, dealId, " QQ:", buyerUin, "\r\n");
+    return concatText(now, " 评价："_gbk, title, " ", "单号:"_gbk, dealId, " 买家QQ:"_gbk, buyerUin, "\r\n");
 }
 
 Text listLoadingStatus() { return gbk("正在等待评价列表加载..."); }
+Text listReadingStatus() { return gbk("正在读取评价列表..."); }
 Text listUnavailableStatus() { return gbk("无法取得评价列表，已停止"); }
+Text sessionExpiredStatus() { return gbk("登录已失效，已停止"); }
+
+Text sessionExpiredLine(const Text& now)
+{
+    return concatText(now, gbk(" 评价请求得到的是登录页面：登录已失效，请重新登录后再按开始，已停止\r\n"));
+}
 Text dealsLeftStatus(std::size_t count)
 {
     return concatText(gbk("有"), integerToText(static_cast<long long>(count)), gbk("笔交易未能评价，已停止"));
@@ -75,12 +82,21 @@ Text completedSkippingStatus(std::size_t skipped)
 }
 
 Text waitingForRatingsStatus() { return gbk("正在等待评价请求完成..."); }
+Text waitingForLastRunStatus() { return gbk("正在等待上次的评价请求完成..."); }
 Text listUnreadableStatus() { return gbk("评价列表中的交易读不出，已停止"); }
 
 Text listUnreadableLine(const Text& now, const Text& total)
 {
     return concatText(now, gbk(" 评价列表显示有"), total,
                       gbk("笔待评价交易，但一笔也读不出（页面的样式可能已经改变），已停止\r\n"));
+}
+
+Text incompleteListProblem() { return gbk("评价列表不完整，没有页码信息"); }
+
+Text listIncompleteEndLine(const Text& now, int lists)
+{
+    return concatText(now, gbk(" 连续"), integerToText(lists),
+                      gbk("次评价列表不完整（交易标题中的标记可能吞掉了后面的交易），已停止\r\n"));
 }
 
 Text paceWaitStatus(int secondsLeft)
@@ -98,9 +114,16 @@ Text paceRecoveredLine(const Text& now, int secondsPerRating)
     return concatText(now, gbk(" 评价恢复到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
 }
 
-Text notResentLine(const Text& now, const Text& title, const Text& dealId)
+Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent)
 {
-    return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交两次仍未评价成功）\r\n"));
+    return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交"), integerToText(timesSent),
+                      gbk("次仍未评价成功）\r\n"));
+}
+
+Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 已不在待评价列表中："), title, " ", gbk("单号:"), dealId,
+                      gbk("（本次的评价没有送达，可能已在别处评价，不算本次被接受）\r\n"));
 }
 
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)
@@ -111,9 +134,11 @@ Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)
     return line + "\r\n";
 }
 
-Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds)
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, int unknown,
+                    long long seconds)
 {
+    const Text unknownPart = unknown > 0 ? concatText(gbk("，结果未知"), integerToText(unknown), gbk("笔")) : Text{};
     return concatText(now, gbk(" 本次评价结束：提交"), integerToText(sent), gbk("次，被接受"), integerToText(taken),
                       gbk("笔，未被接受"), integerToText(refused), gbk("笔，未送达"), integerToText(notDelivered),
-                      gbk("次，用时"), integerToText(seconds), gbk("秒\r\n"));
+                      gbk("次"), unknownPart, gbk("，用时"), integerToText(seconds), gbk("秒\r\n"));
 }

@@ -19,12 +19,16 @@ Text stoppedStatus();                  // "已停止"
 // Once per pass: the time, the page's "total" value and rowCount - 1.
 Text pageSummaryLine(const Text& now, const Text& total, long long rowCount);
 
-// Once per sent row: the time, title, deal number and the buyer's number.
+// Once per sent row: the time, title, deal number and the buyer's number,
+// labelled as the buyer's: rating as the buyer, it is the user's own.
 Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Text& buyerUin);
 
 // Beside the texts above: what a run says when the marketplace misbehaves.
 Text listLoadingStatus();                 // the list page has not loaded yet
+Text listReadingStatus();                 // it has loaded, and is being read
 Text listUnavailableStatus();             // "无法取得评价列表，已停止"
+Text sessionExpiredStatus();              // a rating was answered with the login page
+Text sessionExpiredLine(const Text& now);
 Text dealsLeftStatus(std::size_t count);  // "有N笔交易未能评价，已停止"
 Text listFailedLine(const Text& now, const Text& problem);
 Text listUnavailableLine(const Text& now, int failedLoads);
@@ -38,12 +42,19 @@ Text skippedListedLine(const Text& now, const Text& title, const Text& dealId, c
 // A run whose list held only deals of counterparts never rated.
 Text completedSkippingStatus(std::size_t skipped); // "评价已经全部完成，按名单跳过N笔"
 Text waitingForRatingsStatus();           // the list waits for the pass's requests
+Text waitingForLastRunStatus();           // the first list waits for the last run's requests
 Text listUnreadableStatus();              // deals are listed, none can be read
 Text listUnreadableLine(const Text& now, const Text& total);
-Text notResentLine(const Text& now, const Text& title, const Text& dealId);
+Text incompleteListProblem();             // a list without deal rows, total or page-info
+Text listIncompleteEndLine(const Text& now, int lists);
+Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent);
+// Gone from the list, though this run's rating of it never arrived.
+Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
 Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
 // The pace changed: ratings were refused, or a list took all of them.
 Text paceSlowedLine(const Text& now, int secondsPerRating);
 Text paceRecoveredLine(const Text& now, int secondsPerRating);
-Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, long long seconds);
+// The unknown outcomes are named only when there are any.
+Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, int unknown,
+                    long long seconds);

@@ -5,12 +5,14 @@
 namespace {
 
 // What the user can do about an end; empty when there is nothing to do.
-Text adviceFor(RunEnd how)
+Text adviceFor(RunEnd how, const RunTotals& totals)
 {
     switch (how) {
     case RunEnd::NotARatingList: return gbk("登录可能已经失效：请在窗口里重新登录，再按开始。");
     case RunEnd::ListUnavailable: return gbk("请检查网络连接和网站地址，再按开始。");
-    case RunEnd::DealsLeft: return gbk("这些交易请到网站上手动评价，单号见日志。");
+    case RunEnd::SessionExpired: return gbk("登录已失效：请在窗口里重新登录，再按开始。");
+    case RunEnd::DealsLeft:
+        return everyRatingFailedAlike(totals) ? checkInputsAdvice() : gbk("这些交易请到网站上手动评价，单号见日志。");
     case RunEnd::ListUnreadable: return gbk("网站的评价列表可能已经改版：请在网站上手动评价，或等待本工具更新。");
     case RunEnd::Completed:
     case RunEnd::Stopped:
@@ -20,8 +22,7 @@ Text adviceFor(RunEnd how)
     return {};
 }
 
-// The log's last line, without its line break (CR LF as written, or LF as
-// the log box may give it back).
+// The summary's last line, without its line break (CR LF as written, or LF).
 Text lastLine(Text log)
 {
     while (!log.empty() && (log.back() == '\n' || log.back() == '\r'))
@@ -32,11 +33,25 @@ Text lastLine(Text log)
 
 } // namespace
 
-std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& log)
+std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& summary, const RunTotals& totals)
 {
     if (how == RunEnd::Stopped || how == RunEnd::Interrupted || how == RunEnd::TimedOut)
         return std::nullopt;
-    const Text advice = adviceFor(how);
-    const Text summary = lastLine(log);
-    return EndNotice{status, advice.empty() ? summary : advice + "\n" + summary};
+    const Text advice = adviceFor(how, totals);
+    const Text shown = lastLine(summary);
+    return EndNotice{status, advice.empty() ? shown : advice + "\n" + shown};
+}
+
+bool everyRatingFailedAlike(const RunTotals& totals)
+{
+    if (totals.sent == 0 || totals.taken > 0 || totals.unknown > 0)
+        return false;
+    const bool allRefused = totals.refused > 0 && totals.notDelivered == 0;
+    const bool noneDelivered = totals.notDelivered == totals.sent;
+    return allRefused || noneDelivered;
+}
+
+Text checkInputsAdvice()
+{
+    return gbk("本次评价一笔也没有成功：请检查QQ号码、“我是买家”的选择和评价内容是否正确，再按开始。");
 }

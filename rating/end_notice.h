@@ -13,7 +13,14 @@ struct EndNotice {
     Text body;  // what to do (when there is something to do), then the summary line
 };
 
-// `status` is the status text the run ended with, `log` the log box's text,
-// whose last line is the run's summary. Nothing for an end the user made
+// `status` is the status text the run ended with, `summary` the run's
+// summary line, `totals` what the run did. Nothing for an end the user made
 // himself (Stop, quitting): he knows of it already.
-std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& log);
+std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& summary, const RunTotals& totals = {});
+
+// Every rating the run sent came back the same way, none taken: all
+// refused, or none delivered. Then the deals are not the trouble, and
+// rating them by hand would meet the same: the inputs are.
+bool everyRatingFailedAlike(const RunTotals& totals);
+// What to check then.
+Text checkInputsAdvice();

@@ -1,6 +1,5 @@
 #include "list_fetcher.h"
 
-#include "page/web_page.h"
 #include "platform/encoding.h"
 #include "rating/list_total.h"
 #include "rating/page_dump.h"
@@ -14,10 +13,18 @@ bool ListPage::holdsEveryPendingDeal() const
     return pages == "1" || pages == "0";
 }
 
+bool ListPage::wholeWithoutDeals() const
+{
+    const Text count = total ? squeezeText(*total) : Text{};
+    const bool totalReadsZero = !count.empty() && count.find_first_not_of('0') == Text::npos;
+    return totalReadsZero || !squeezeText(pageCount).empty();
+}
+
 void ListFetcher::request(const Text& address)
 {
     list_.navigate(address);
     pending_ = true;
+    reading_ = false;
     requestedAt_ = clock_.monotonicNow();
 }
 
@@ -37,15 +44,19 @@ ListTake ListFetcher::take()
         return {ListTake::State::NotTaken,
                 concatText(gbk("超过"), integerToText(loadLimit.count()), gbk("秒没有加载完")), std::nullopt};
     }
-    pending_ = false;
-    WebPage page;
-    page.attach(list_.document());
-    const std::optional<Text> read = page.readPageText("outerHTML");
-    page.destroy();
+    if (!reading_) {
+        reading_ = true;
+        list_.beginHtmlRead();
+    }
+    const HtmlRead read = list_.htmlRead();
+    if (read.state == HtmlRead::State::Reading)
+        return {ListTake::State::Reading, {}, std::nullopt};
+    pending_ = reading_ = false;
     // A page that loaded but could not be read out is no empty list.
-    if (!read || read->empty())
-        return {ListTake::State::NotTaken, read ? gbk("页面是空的") : gbk("页面内容没有读出"), std::nullopt};
-    dumpRatingPage(*read, dumpFile);
-    ListPage taken{*read, listTotal(*read), listPageCount(*read)};
+    if (read.state != HtmlRead::State::Read || read.html.empty())
+        return {ListTake::State::NotTaken,
+                read.state == HtmlRead::State::Read ? gbk("页面是空的") : gbk("页面内容没有读出"), std::nullopt};
+    dumpRatingPage(read.html, dumpFile);
+    ListPage taken{read.html, listTotal(read.html), listPageCount(read.html)};
     return {ListTake::State::Taken, {}, std::move(taken)};
 }

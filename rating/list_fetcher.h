@@ -3,6 +3,8 @@
 // the load, reads the page once when it has loaded, and dumps what it read.
 // A page is read once and only for the request that brought it: a browser
 // still loading, or still holding an earlier cycle's page, is never read.
+// The read never waits on the page: it is begun once the page has loaded,
+// and its answer taken on a later look.
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +21,11 @@ struct ListPage {
     Text pageCount;            // its page count, "" when it has none
     // A list of one page holds every pending deal: a deal gone from it was taken.
     bool holdsEveryPendingDeal() const;
+    // A list without a deal row is whole, and so says that nothing waits,
+    // only when its total reads 0 or its page-info came through: markup in
+    // a title (a raw <textarea> or <title>) swallows every row after it, and
+    // the page-info with them.
+    bool wholeWithoutDeals() const;
 };
 
 // What became of the latest request.
@@ -26,6 +33,7 @@ struct ListTake {
     enum class State {
         NothingPending, // no request waits to be read
         Loading,        // still loading, within its bound
+        Reading,        // loaded; its HTML has not come out yet
         NotTaken,       // it failed, took too long, or could not be read
         Taken,
     };
@@ -41,11 +49,11 @@ public:
     ListFetcher(Browser& list, const Clock& clock) : list_(list), clock_(clock) {}
 
     void request(const Text& address);
-    // The page of the latest request, read once when it has loaded; the
-    // read waits on the page, boundedly.
+    // The page of the latest request, read once when it has loaded.
     ListTake take();
-    // Nothing pending is read any more (the run ended).
-    void drop() { pending_ = false; }
+    // Nothing pending is read any more (the run ended); a read's late
+    // answer finds nothing to do.
+    void drop() { pending_ = reading_ = false; }
     bool pending() const { return pending_; }
     // When the latest request was made.
     Instant requestedAt() const { return requestedAt_; }
@@ -57,5 +65,6 @@ private:
     Browser& list_;
     const Clock& clock_;
     bool pending_ = false;
+    bool reading_ = false;
     Instant requestedAt_{};
 };

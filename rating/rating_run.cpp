@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/wait_scope.h"
 #include "rating/activity_log.h"
+#include "rating/end_notice.h"
 #include "rating/pending_deals.h"
 #include "rating/rating_request.h"
 #include "text/text_helpers.h"
@@ -44,6 +45,12 @@ void RatingRun::start(RunInputs inputs)
     list_.dumpFile = pageDumpFile;
     list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);
     view_.runBegan(state_.inputs());
+    if (sender_.anyLoading()) {
+        state_.holdingForLastRun = true;
+        timer_.setPeriod(std::max(tickMilliseconds, 1));
+        view_.showStatus(waitingForLastRunStatus());
+        return;
+    }
     requestRatingList();
 }
 
@@ -69,13 +76,24 @@ void RatingRun::stop(RunEnd how)
 void RatingRun::onTimerTick()
 {
     // One step at a time: never inside a wait of another handler (a tool
-    // reading a page waits in a nested loop), nor inside this one's own read
-    // of the list page.
+    // reading a page waits in a nested loop), nor inside this one.
     if (!running() || inTick_ || timer_.period() == 0 || WaitScope::waiting())
         return;
     const TickGuard guard(inTick_);
     sender_.tick();
-    state_.ratingTimedOutThisCycle = sender_.collectAnswers() || state_.ratingTimedOutThisCycle;
+    const RatingSender::Answers answers = sender_.collectAnswers();
+    state_.ratingTimedOutThisCycle = answers.timedOut || state_.ratingTimedOutThisCycle;
+    if (answers.loginPage) {
+        endRun(RunEnd::SessionExpired);
+        return;
+    }
+    if (state_.holdingForLastRun) {
+        if (sender_.anyLoading())
+            return;
+        state_.holdingForLastRun = false;
+        requestRatingList();
+        return;
+    }
     if (sender_.passRunning()) {
         sender_.passStep();
         return;
@@ -115,21 +133,20 @@ void RatingRun::takeListPage()
         state_.holdingForList = true;
         view_.showStatus(listLoadingStatus());
         return;
+    case ListTake::State::Reading:
+        state_.holdingForList = true;
+        view_.showStatus(listReadingStatus());
+        return;
     case ListTake::State::NotTaken:
-        if (running()) // the program may have begun to quit during the read
-            listNotTaken(take.problem);
+        listNotTaken(take.problem);
         return;
     case ListTake::State::Taken:
         break;
     }
-    if (!running())
-        return;
-    state_.failedLoadsInARow = 0;
-    state_.ratingTimedOutThisCycle = false;
     beginPass(*take.page);
 }
 
-void RatingRun::listNotTaken(const Text& problem)
+void RatingRun::listNotTaken(const Text& problem, bool loadedButNotWhole)
 {
     ++state_.failedLoadsInARow;
     const Text reason =
@@ -137,7 +154,7 @@ void RatingRun::listNotTaken(const Text& problem)
     state_.ratingTimedOutThisCycle = false;
     view_.appendLog(listFailedLine(now(), reason));
     if (state_.failedLoadsInARow >= kFailedLoadsToGiveUp)
-        endRun(RunEnd::ListUnavailable);
+        endRun(loadedButNotWhole ? RunEnd::ListUnreadable : RunEnd::ListUnavailable);
 }
 
 void RatingRun::beginPass(const ListPage& page)
@@ -152,6 +169,14 @@ void RatingRun::beginPass(const ListPage& page)
         endRun(RunEnd::NotARatingList);
         return;
     }
+    // Nothing of a list that lost its rows is evidence, of completion or of
+    // anything else: it counts as a list not had.
+    if (plan.dealRows == 0 && textToNumber(total) <= 0 && !page.wholeWithoutDeals()) {
+        listNotTaken(incompleteListProblem(), true);
+        return;
+    }
+    state_.failedLoadsInARow = 0;
+    state_.ratingTimedOutThisCycle = false;
     const std::vector<PendingDeal> leftUnrated =
         sender_.judgeList(rowsNotListed(plan), page.holdsEveryPendingDeal(), list_.requestedAt());
     if (plan.dealRows == 0) {
@@ -165,6 +190,9 @@ void RatingRun::beginPass(const ListPage& page)
         endRun(RunEnd::Completed);
         return;
     }
+    // The page's own count, where it gives a sane one.
+    const double listed = std::min(textToNumber(total), 1e9);
+    sender_.countWaiting(page.total && listed > 0 ? static_cast<std::size_t>(listed) : plan.distinctDeals);
     // Deals of counterparts never rated are no deals left to rate.
     if (const std::optional<std::size_t> listed = onlyListedDealsLeft(plan)) {
         endRun(RunEnd::Completed, *listed);
@@ -201,8 +229,10 @@ void RatingRun::endRun(RunEnd how, std::size_t count)
     sender_.closeRun();
     report.totals = sender_.ledger().totals();
     report.seconds = state_.secondsSinceBegan(clock_.monotonicNow());
+    if (how == RunEnd::DealsLeft && everyRatingFailedAlike(report.totals))
+        view_.appendLog(concatText(now(), " ", checkInputsAdvice(), "\r\n"));
     report.summary = runSummaryLine(now(), report.totals.sent, report.totals.taken, report.totals.refused,
-                                    report.totals.notDelivered, report.seconds);
+                                    report.totals.notDelivered, report.totals.unknown, report.seconds);
     view_.appendLog(report.summary);
     state_.end();
     view_.showProgress(0, 0);

@@ -10,8 +10,9 @@
 //
 // The run is made of the list fetcher, the sender (the pass at its pace)
 // and the run state; it tells its view what happened and never reads a
-// window. Every step is short and runs on the event loop; nothing waits but
-// the bounded read of the list page, and no tick works inside a wait.
+// window. Every step is short and runs on the event loop; nothing waits on a
+// page (the list's HTML is read without waiting, and taken on a later tick),
+// and no tick works inside another handler's wait.
 
 #include <filesystem>
 #include <functional>
@@ -82,7 +83,8 @@ public:
 private:
     void requestRatingList();
     void takeListPage();
-    void listNotTaken(const Text& problem);
+    // `loadedButNotWhole`: the page came, but not as a whole list.
+    void listNotTaken(const Text& problem, bool loadedButNotWhole = false);
     void beginPass(const ListPage& page);
     // `count`: DealsLeft, the deals left; Completed, the deals skipped by
     // the list of counterparts never rated.

@@ -13,7 +13,7 @@ void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, i
     inputs_ = inputs;
     texts_ = RatingTextTurns(inputs.ratingTexts, inputs.rating.ratingText);
     ledger_.clear();
-    submissions_.forget();
+    runDeals_ = 0;
     submissions_.answerLimit = std::chrono::seconds(answerLimitSeconds);
     pass_.reset();
     pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
@@ -36,6 +36,8 @@ std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>&
     const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
+    for (const LedgerEntry& entry : review.goneElsewhere)
+        view_.appendLog(goneElsewhereLine(now(), entry.deal.title, entry.deal.dealId));
     for (const LedgerEntry& entry : review.refused) {
         view_.appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
         tell(entry);
@@ -52,6 +54,13 @@ std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>&
         break;
     }
     return review.leftUnrated;
+}
+
+void RatingSender::countWaiting(std::size_t waiting)
+{
+    const auto taken = static_cast<std::size_t>(ledger_.totals().taken);
+    runDeals_ = std::max({runDeals_, taken + waiting, ledger_.dealsSent()});
+    view_.showProgress(ledger_.dealsSent(), runDeals_);
 }
 
 void RatingSender::beginPass(PassPlan plan)
@@ -79,7 +88,8 @@ void RatingSender::passStep()
             continue;
         }
         if (!ledger_.maySend(row.deal.dealId)) {
-            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId));
+            const LedgerEntry* sent = ledger_.find(row.deal.dealId);
+            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId, sent ? sent->sendCount : 0));
             pass_->advance();
             continue;
         }
@@ -109,12 +119,12 @@ void RatingSender::passStep()
         view_.appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();
-        view_.showProgress(pass_->sendRowsVisited(), pass_->plan().sendRows);
+        runDeals_ = std::max(runDeals_, ledger_.dealsSent());
+        view_.showProgress(ledger_.dealsSent(), runDeals_);
         if (!pass_->finished())
             return; // the next row a second later
     }
     pass_.reset();
-    view_.showProgress(0, 0);
 }
 
 void RatingSender::holdOffAfterRefusals()
@@ -130,9 +140,9 @@ void RatingSender::holdOffAfterRefusals()
     ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(std::min<long long>(burst - since, 86400)));
 }
 
-bool RatingSender::collectAnswers()
+RatingSender::Answers RatingSender::collectAnswers()
 {
-    bool timedOutAny = false;
+    Answers answers;
     for (const SubmissionEnd& end : submissions_.collectEnded(clock_.monotonicNow())) {
         const LedgerEntry* entry = ledger_.find(end.dealId);
         if (entry == nullptr)
@@ -144,22 +154,27 @@ bool RatingSender::collectAnswers()
         case SubmissionEnd::How::Failed:
         case SubmissionEnd::How::TimedOut: {
             const bool timedOut = end.how == SubmissionEnd::How::TimedOut;
-            timedOutAny = timedOutAny || timedOut;
+            answers.timedOut = answers.timedOut || timedOut;
             ledger_.recordNotDelivered(end.dealId, timedOut);
             view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, timedOut ? gbk("超时") : end.problem));
             tell(*entry);
             break;
         }
+        case SubmissionEnd::How::LoginPage:
+            answers.loginPage = true;
+            ledger_.recordNotDelivered(end.dealId, false);
+            view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, gbk("登录已失效")));
+            tell(*entry);
+            break;
         }
     }
-    return timedOutAny;
+    return answers;
 }
 
 void RatingSender::closeRun()
 {
     pass_.reset();
     collectAnswers();
-    submissions_.forget();
     for (const LedgerEntry& entry : ledger_.closeRun())
         tell(entry);
 }

@@ -27,18 +27,25 @@ public:
     {
     }
 
-    // A run begins: nothing of the last one counts.
+    // A run begins: nothing of the last one counts but its requests still
+    // loading, which anyLoading() tells of until they end.
     void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds);
     // One tick of the run: the pace counts in ticks, as the pass does, so a
     // timer that fires a little early loses no step.
     void tick();
-    // Judges the ratings whose requests have ended. True when one of them
-    // timed out.
-    bool collectAnswers();
+    // Judges the ratings whose requests have ended.
+    struct Answers {
+        bool timedOut = false;  // one of them was stopped unanswered
+        bool loginPage = false; // one of them was answered with the login page
+    };
+    Answers collectAnswers();
     // What a fresh list says of the ratings sent before it; the deals the run
     // could not rate that it still shows.
     std::vector<PendingDeal> judgeList(const std::vector<PendingDeal>& rows, bool holdsEveryPendingDeal,
                                        Instant listRequestedAt);
+    // The run's progress after a fresh list that says `waiting` deals wait
+    // (its total): the deals rated so far, out of those the run has met.
+    void countWaiting(std::size_t waiting);
     void beginPass(PassPlan plan);
     // The next step of the pass: a row sent, or rows that need nothing.
     // Returns at a row that waits for the pace or a free browser.
@@ -46,8 +53,9 @@ public:
     bool passRunning() const { return pass_.has_value(); }
     void dropPass() { pass_.reset(); }
     bool anyLoading() const { return submissions_.anyLoading(); }
-    // The run ended: the answers that came are judged, the rest forgotten,
-    // and what still waits for a list's word becomes unknown.
+    // The run ended: the answers that came are judged, and what still waits
+    // for its answer or a list's word becomes unknown. Requests still
+    // loading go on, and stay loading until they answer or pass their bound.
     void closeRun();
 
     const RunLedger& ledger() const { return ledger_; }
@@ -67,6 +75,9 @@ private:
     RunLedger ledger_;
     RatingPace pace_;
     RatingTextTurns texts_;
+    // The deals the run has met: those it saw taken and those a list said
+    // wait, never fewer than it rated.
+    std::size_t runDeals_ = 0;
     // Ticks until the next rating may go out.
     int ticksToNextRating_ = 0;
     // Ticks since Start, and the ticks of the first and the last rating of

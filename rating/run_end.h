@@ -16,6 +16,7 @@ enum class RunEnd {
     Interrupted,     // the program is quitting: the window closed, or a signal
     ListUnreadable,  // the list says deals are waiting, but no row can be read
     TimedOut,        // the time the run was given passed first
+    SessionExpired,  // a rating was answered with the login page
 };
 
 struct RunEndReport {

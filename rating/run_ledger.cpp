@@ -28,10 +28,14 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
                 entry.outcome = RatingOutcome::Taken;
                 review.taken.push_back(entry);
             }
-        } else if (!stillListed && wholeList && entry.outcome != RatingOutcome::Taken) {
-            // Refused or undelivered before, and gone now: taken after all.
+        } else if (!stillListed && wholeList && entry.outcome == RatingOutcome::Refused) {
+            // Refused before, and gone now: its rating was taken after all.
             entry.outcome = RatingOutcome::Taken;
             review.taken.push_back(entry);
+        } else if (!stillListed && wholeList && entry.outcome == RatingOutcome::NotDelivered && !entry.goneElsewhere) {
+            // This run's rating never arrived: someone else's did.
+            entry.goneElsewhere = true;
+            review.goneElsewhere.push_back(entry);
         }
     }
 
@@ -122,6 +126,8 @@ RunTotals RunLedger::totals() const
         totals.sent += entry.sendCount;
         if (entry.outcome == RatingOutcome::Taken)
             ++totals.taken;
+        else if (entry.outcome == RatingOutcome::Unknown)
+            ++totals.unknown;
         else if (everRefused_.count(id) > 0)
             ++totals.refused;
     }

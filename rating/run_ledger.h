@@ -38,6 +38,7 @@ struct LedgerEntry {
     RatingOutcome outcome = RatingOutcome::Sent;
     bool loading = false;  // the latest request has not answered yet
     bool timedOut = false; // NotDelivered: the request did not answer in time
+    bool goneElsewhere = false; // NotDelivered, and then gone from a whole list
     Instant answeredAt{};  // when the latest request answered
 };
 
@@ -46,12 +47,17 @@ struct RunTotals {
     int taken = 0;        // deals
     int refused = 0;      // deals refused at least once and never taken
     int notDelivered = 0; // submissions that failed
+    int unknown = 0;      // deals whose outcome the run ended without learning
 };
 
 // What a fresh list page says of the earlier submissions.
 struct ListReview {
     std::vector<LedgerEntry> taken;   // outcome settled as taken
     std::vector<LedgerEntry> refused; // listed again after delivery
+    // Gone from a whole list although this run's rating of it never
+    // arrived: rated elsewhere (by hand, or by another instance on the same
+    // account). Not taken by this run; each told once.
+    std::vector<LedgerEntry> goneElsewhere;
     // Every deal of the list is one this run will not send: sent twice
     // already, or unsafe to send; each deal once. Empty when anything is
     // left to send.
@@ -77,6 +83,8 @@ public:
     std::vector<LedgerEntry> closeRun();
 
     const LedgerEntry* find(const Text& dealId) const;
+    // Deals sent at least once.
+    std::size_t dealsSent() const { return entries_.size(); }
     RunTotals totals() const;
 
 private:

@@ -36,6 +36,7 @@ Text endStatus(RunEnd how, std::size_t count)
     switch (how) {
     case RunEnd::NotARatingList: return gbk("未取得评价列表，已停止");
     case RunEnd::ListUnavailable: return listUnavailableStatus();
+    case RunEnd::SessionExpired: return sessionExpiredStatus();
     case RunEnd::ListUnreadable: return listUnreadableStatus();
     case RunEnd::DealsLeft: return dealsLeftStatus(count);
     case RunEnd::Completed: return count > 0 ? completedSkippingStatus(count) : completedStatus();
@@ -52,6 +53,11 @@ Text endLogLine(RunEnd how, const Text& now, int failedLoadsInARow)
     case RunEnd::NotARatingList:
         return concatText(now, gbk(" 取得的页面不是评价列表（可能需要重新登录），已停止\r\n"));
     case RunEnd::ListUnavailable: return listUnavailableLine(now, failedLoadsInARow);
+    case RunEnd::SessionExpired: return sessionExpiredLine(now);
+    case RunEnd::ListUnreadable:
+        // At once, the list's own line said why; after lists that came
+        // incomplete, this one does.
+        return failedLoadsInARow > 1 ? listIncompleteEndLine(now, failedLoadsInARow) : Text{};
     default: return {};
     }
 }

@@ -31,6 +31,10 @@ public:
     // pass's ratings have answered before the next list.
     bool holdingForList = false;
     bool holdingForRatings = false;
+    // The first list waits for the last run's ratings still loading: they
+    // may still reach the marketplace, and the list would show their deals.
+    bool holdingForLastRun = false;
+    // Lists not had in a row: failed loads, unreadable and incomplete pages.
     int failedLoadsInARow = 0;
     // A rating request of this cycle was stopped unanswered.
     bool ratingTimedOutThisCycle = false;

@@ -17,7 +17,8 @@ public:
     virtual void showStatus(const Text& status) = 0;
     // One log line, CR LF at its end.
     virtual void appendLog(const Text& line) = 0;
-    // `done` of the run's `total` deals are rated; total 0 between runs.
+    // `done` of the `total` deals the run has met are rated (sent at least
+    // once); it stands between passes; total 0 between runs.
     virtual void showProgress(std::size_t done, std::size_t total) = 0;
     // A run began with these inputs.
     virtual void runBegan(const RunInputs& inputs) = 0;

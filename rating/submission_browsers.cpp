@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/encoding.h"
+#include "rating/login_page.h"
 #include "text/text_services.h"
 
 namespace {
@@ -47,6 +48,9 @@ std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
         SubmissionEnd end{it->second.dealId, SubmissionEnd::How::Delivered, {}};
         if (timedOut) {
             end.how = SubmissionEnd::How::TimedOut;
+        } else if (isLoginPage(browser.pageTitle(), browser.pageAddress())) {
+            // Whatever its status: a site may answer it with 200 or 403.
+            end.how = SubmissionEnd::How::LoginPage;
         } else if (status.state == LoadStatus::State::Failed) {
             end.how = SubmissionEnd::How::Failed;
             end.problem = status.problem;

@@ -4,6 +4,8 @@
 // new navigation would cancel the first request, whose outcome could then
 // never be told); a request that has not answered within its bound is
 // stopped, so hung requests never hold the connections the list needs.
+// Requests outlive the run that made them: a request still loading when a
+// run ends may still reach the marketplace, so the next run waits for it.
 
 #include <chrono>
 #include <functional>
@@ -17,7 +19,7 @@
 
 // What became of one request.
 struct SubmissionEnd {
-    enum class How { Delivered, Failed, TimedOut };
+    enum class How { Delivered, Failed, TimedOut, LoginPage };
     Text dealId;
     How how = How::Delivered;
     Text problem; // Failed: why, as the browser says it
@@ -41,8 +43,6 @@ public:
     std::vector<SubmissionEnd> collectEnded(Instant now);
     bool anyLoading() const { return !loading_.empty(); }
     bool isLoading(const Text& dealId) const;
-    // Forgets every request without looking at it (a run that ended).
-    void forget() { loading_.clear(); }
 
     std::chrono::seconds answerLimit{kAnswerLimitSeconds};
 

@@ -2,6 +2,7 @@
 // In-memory controls: the same behaviour as the window's, without a window.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
@@ -132,6 +133,7 @@ public:
     void navigate(const Text& address) override
     {
         addresses.push_back(address);
+        read = {};
         status = onNavigate ? onNavigate(address) : LoadStatus{LoadStatus::State::Loaded, {}};
     }
     WindowHandle nativeWindow() const override { return window_; }
@@ -144,7 +146,31 @@ public:
         ++stops;
     }
     AutoObject document() const override { return shows ? shows() : AutoObject{}; }
+    Text pageTitle() const override { return title; }
+    // Read at once from the described document, unless the test answers
+    // the read itself (`readsLater`: it stays Reading until `read` is set).
+    void beginHtmlRead() override
+    {
+        ++readsBegun;
+        if (readsLater) {
+            read = {HtmlRead::State::Reading, {}};
+            return;
+        }
+        const AutoVariant html = document().readObject("documentElement").readVariant("outerHTML");
+        read = html.isEmpty() ? HtmlRead{HtmlRead::State::Unreadable, {}} : HtmlRead{HtmlRead::State::Read, html.text()};
+    }
+    HtmlRead htmlRead() const override { return read; }
+    bool readsLater = false;
+    HtmlRead read;
+    int readsBegun = 0;
+    Text pageAddress() const override
+    {
+        return landedAt ? *landedAt : addresses.empty() ? Text{} : addresses.back();
+    }
     std::vector<Text> addresses;
+    Text title;
+    // Where a redirect took the latest navigation.
+    std::optional<Text> landedAt;
     // The document the browser shows, as a test describes it.
     std::function<AutoObject()> shows;
     int stops = 0;

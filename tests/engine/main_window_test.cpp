@@ -447,3 +447,27 @@ TEST_F(WindowFixture, a_second_start_on_the_same_browser_data_brings_the_window_
     EXPECT_EQ(answer.get(), HandoverAnswer::Headless);
     EXPECT_EQ(askRunningInstance(QString::fromStdString((folder / "nobody").string()), 300), HandoverAnswer::NoAnswer);
 }
+
+TEST_F(WindowFixture, the_log_box_keeps_its_latest_lines_only)
+{
+    for (int i = 1; i <= kLogLinesKept + 100; ++i)
+        window->logBox().appendText("line " + std::to_string(i) + "\r\n");
+    const QString shown = window->controls().logBox->toPlainText();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), kLogLinesKept);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("line 101\n")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("line %1\n").arg(kLogLinesKept + 100)));
+}
+
+TEST_F(WindowFixture, the_rating_texts_dialog_says_nothing_was_saved_and_names_emoji)
+{
+    const ProfileStore store(folder / "sys.ini");
+    ASSERT_TRUE(writeRatingTexts(store, {G("旧的一条")}));
+    RatingTextsDialog dialog(folder / "sys.ini", window.get());
+    dialog.lines()->setPlainText(QString::fromUtf8("很好\n笑脸😀\n"));
+    dialog.tryAccept();
+    const QString told = dialog.problems()->text();
+    EXPECT_NE(told.indexOf(QString::fromUtf8("没有保存任何内容")), -1) << told.toStdString();
+    EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）")), -1) << told.toStdString();
+    EXPECT_EQ(told.indexOf(QStringLiteral("GBK")), -1);
+    EXPECT_EQ(readRatingTexts(store), std::vector<Text>{G("旧的一条")});
+}

@@ -27,8 +27,8 @@ TEST(activity_log, page_summary_line)
 
 TEST(activity_log, rating_line)
 {
-    EXPECT_EQ(ratingLine("T", G("鞋"), "1-2", "20001"), G("T 评价：鞋 单号:1-2 QQ:20001\r\n"));
-    EXPECT_EQ(ratingLine("T", "", "9", ""), G("T 评价： 单号:9 QQ:\r\n"));
+    EXPECT_EQ(ratingLine("T", G("鞋"), "1-2", "20001"), G("T 评价：鞋 单号:1-2 买家QQ:20001\r\n"));
+    EXPECT_EQ(ratingLine("T", "", "9", ""), G("T 评价： 单号:9 买家QQ:\r\n"));
 }
 
 TEST(activity_log, now_text_comes_from_the_clock)

@@ -52,3 +52,27 @@ TEST(end_notice, the_summary_is_the_last_line_whichever_line_breaks_the_log_box_
     for (const auto& c : cases)
         EXPECT_EQ(endNotice(RunEnd::Completed, "done", c.log)->body, c.summary) << c.log;
 }
+
+// When every rating came back the same way, none taken, rating by hand
+// would meet the same: the inputs are what to check.
+TEST(end_notice, deals_left_after_every_rating_failed_alike_point_to_the_inputs)
+{
+    const std::string byHand = "这些交易请到网站上手动评价，单号见日志。";
+    const std::string inputs = "本次评价一笔也没有成功：请检查QQ号码、“我是买家”的选择和评价内容是否正确，再按开始。";
+    const struct {
+        const char* name;
+        RunTotals totals;
+        std::string advice;
+    } cases[] = {
+        {"all refused", {4, 0, 2, 0, 0}, inputs},
+        {"none delivered", {4, 0, 0, 4, 0}, inputs},
+        {"one taken", {3, 1, 1, 0, 0}, byHand},
+        {"refused and undelivered", {4, 0, 1, 2, 0}, byHand},
+        {"nothing sent", {0, 0, 0, 0, 0}, byHand},
+    };
+    for (const auto& c : cases) {
+        const auto notice = endNotice(RunEnd::DealsLeft, G("有2笔交易未能评价，已停止"), G("S\r\n"), c.totals);
+        ASSERT_TRUE(notice) << c.name;
+        EXPECT_EQ(gbkToUtf8(notice->body), c.advice + "\nS") << c.name;
+    }
+}

@@ -101,7 +101,12 @@ public:
 
     void showStatus(const Text& status) override { face_.showStatus(status); }
     void appendLog(const Text& line) override { face_.appendLog(line); }
-    void showProgress(std::size_t done, std::size_t total) override { face_.showProgress(done, total); }
+    void showProgress(std::size_t done, std::size_t total) override
+    {
+        progress.emplace_back(done, total);
+        face_.showProgress(done, total);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
     void runBegan(const RunInputs& inputs) override { face_.runBegan(inputs); }
     void runEnded(const RunEndReport& end) override
     {

@@ -151,9 +151,9 @@ TEST_F(RunFixture, a_pass_rates_every_deal_row_a_second_apart_even_after_an_empt
     EXPECT_EQ(timer.period(), 1000);
     const Text now0 = dateTimeText(clock.now() - std::chrono::seconds(2));
     EXPECT_EQ(logBox.text(), now0 + G(" 取得当前页面数据，总共4待评价交易，当前4个正在进行....\r\n") + now0 +
-                                 G(" 评价：甲 单号:1001 QQ:21\r\n") + dateTimeText(clock.now() - std::chrono::seconds(1)) +
-                                 G(" 评价：乙 单号:1002 QQ:22\r\n") + dateTimeText(clock.now()) +
-                                 G(" 评价：丙 单号:1003 QQ:24\r\n"));
+                                 G(" 评价：甲 单号:1001 买家QQ:21\r\n") + dateTimeText(clock.now() - std::chrono::seconds(1)) +
+                                 G(" 评价：乙 单号:1002 买家QQ:22\r\n") + dateTimeText(clock.now()) +
+                                 G(" 评价：丙 单号:1003 买家QQ:24\r\n"));
     EXPECT_EQ(readFileBytes(folder / "infomation.txt"), listDocument.html);
 
     // Only a fresh list without deal rows is complete.

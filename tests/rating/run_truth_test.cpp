@@ -4,133 +4,9 @@
 // shows its pending deals, a rating browser takes the deal off the list
 // unless the deal is refused or the request fails.
 
-#include <gtest/gtest.h>
-#include <map>
-#include <set>
-
-#include "platform/encoding.h"
-#include "rating/list_page.h"
-#include "rating/list_windows.h"
-#include "rating/memory_run_window.h"
-#include "rating/rating_run.h"
-#include "test_support.h"
-#include "text/text_helpers.h"
-#include "text/text_services.h"
+#include "rating/truth_fixture.h"
 
 namespace {
-
-using State = LoadStatus::State;
-
-struct Market {
-    explicit Market(const Clock& clock) : clock_(clock) {}
-
-    std::vector<ListRow> pending;
-    std::set<std::string> refused;       // deals whose ratings are answered but not taken
-    State ratingAnswer = State::Loaded;  // Failed: every rating request fails
-    State listAnswer = State::Loaded;    // Loading: the list never arrives
-    std::map<std::string, int> ratingsOf;
-    int listRequests = 0;
-    std::string pages = "1"; // list pages the site says it has
-    // Ratings beyond this many in the last minute are answered and not
-    // recorded; 0: no limit.
-    int perMinute = 0;
-    std::vector<Instant> takenAt;
-    std::vector<Instant> sentAt; // every rating request, in order
-
-    Text html(const SiteConfig& sites) const
-    {
-        return listPageHtml(sites, withHead(), std::to_string(pending.size()), pages);
-    }
-    std::vector<ListRow> withHead() const { return pending; }
-
-    LoadStatus rate(const Text& url)
-    {
-        const Text dealId = textBetween(url, "sDealId=", "&");
-        ++ratingsOf[dealId];
-        const Instant now = clock_.monotonicNow();
-        sentAt.push_back(now);
-        if (ratingAnswer == State::Failed)
-            return {State::Failed, "HTTP 500"};
-        std::erase_if(takenAt, [&](Instant at) { return now - at >= std::chrono::seconds(60); });
-        const bool limited = perMinute > 0 && static_cast<int>(takenAt.size()) >= perMinute;
-        if (refused.count(dealId) == 0 && !limited) {
-            std::erase_if(pending, [&](const ListRow& row) { return row.dealId == dealId; });
-            takenAt.push_back(now);
-        }
-        return {State::Loaded, {}};
-    }
-    // The shortest time between two ratings from the `from`th on.
-    std::chrono::seconds shortestGap(std::size_t from = 0) const
-    {
-        std::chrono::seconds gap = std::chrono::hours(1);
-        for (std::size_t i = std::max<std::size_t>(from, 1); i < sentAt.size(); ++i)
-            gap = std::min(gap, std::chrono::duration_cast<std::chrono::seconds>(sentAt[i] - sentAt[i - 1]));
-        return gap;
-    }
-
-private:
-    const Clock& clock_;
-};
-
-class TruthFixture : public ::testing::Test, protected MemoryRunWindow {
-protected:
-    TruthFixture()
-    {
-        watch(run);
-        run.onRatingEvent = [this](const RatingEvent& e) { events.push_back({e.entry.deal.dealId, e.entry.outcome}); };
-    }
-
-    Browser& browserNamed(const Text& name)
-    {
-        const bool list = name == G("网页浏览框2");
-        MemoryBrowser& browser = browsers.try_emplace(name, list ? windows.control() : 0).first->second;
-        if (list)
-            browser.shows = [this] { return windows.document(); };
-        if (!browser.onNavigate) {
-            browser.onNavigate = [this, list](const Text& url) -> LoadStatus {
-                if (!list)
-                    return market.rate(url);
-                ++market.listRequests;
-                // The page a pass reads is the one the list browser loaded last.
-                if (market.listAnswer == State::Loaded)
-                    showList();
-                return {market.listAnswer, market.listAnswer == State::Failed ? "HTTP 502" : ""};
-            };
-        }
-        return browser;
-    }
-    MemoryBrowser& listBrowser() { return browsers.at(G("网页浏览框2")); }
-    void showList() { windows.show(market.html(sites), std::to_string(market.pending.size())); }
-    void tick(int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            clock.advance(1);
-            run.onTimerTick();
-        }
-    }
-    // Ticks until the run ends, at most `limit` times.
-    void runToTheEnd(int limit = 600)
-    {
-        for (int i = 0; i < limit && ends.empty(); ++i)
-            tick();
-    }
-    bool logHas(std::string_view utf8) const { return findText(logBox.text(), G(utf8)) != -1; }
-    int logCount(std::string_view utf8) const
-    {
-        const Text needle = G(utf8);
-        int count = 0;
-        for (long long at = findText(logBox.text(), needle); at != -1;
-             at = findText(logBox.text(), needle, at + static_cast<long long>(needle.size())))
-            ++count;
-        return count;
-    }
-
-    ListWindows windows;
-    SiteConfig sites = demoSiteConfig();
-    Market market{clock};
-    std::vector<std::pair<Text, RatingOutcome>> events;
-    WindowRun run{*this, [this](const Text& name) -> Browser& { return browserNamed(name); }, sites};
-};
 
 const std::vector<ListRow> twoDeals = {{"甲", "1001", "21"}, {"乙", "1002", "22"}};
 
@@ -265,7 +141,7 @@ TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time_at
     runToTheEnd(3000);
     EXPECT_EQ(market.ratingsOf,
               (std::map<std::string, int>{{"1001", 8}, {"2001", 1}, {"2002", 1}, {"2003", 1}}));
-    EXPECT_TRUE(logHas("不再提交：甲 单号:1001"));
+    EXPECT_TRUE(logHas("不再提交：甲 单号:1001（已提交8次仍未评价成功）"));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
 }
 
@@ -538,7 +414,7 @@ TEST_F(TruthFixture, stop_closes_the_books_with_unknown_outcomes_and_a_summary)
     EXPECT_EQ(events.size(), 4u);
     EXPECT_EQ(events[2].second, RatingOutcome::Unknown);
     EXPECT_EQ(events[3].second, RatingOutcome::Unknown);
-    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，用时9秒"));
+    EXPECT_TRUE(logHas("本次评价结束：提交2次，被接受0笔，未被接受0笔，未送达0次，结果未知2笔，用时9秒"));
     run.onStopClicked(); // idle: nothing more
     EXPECT_EQ(ends.size(), 1u);
 }

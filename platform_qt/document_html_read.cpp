@@ -1,0 +1,107 @@
+// The read of a whole document's HTML that never waits on the page: its
+// answers are taken as they come on the event loop.
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include "platform_qt/legacy_html_reply.h"
+#include "platform_qt/web_engine_automation.h"
+
+namespace {
+
+// One document read under way: its answers come one by one, each on the
+// event loop.
+struct DocumentRead {
+    std::function<void(std::optional<Text>)> done;
+    QElapsedTimer elapsed;
+    QVariantMap answer;
+    std::optional<MarkupParts> parts;
+    std::vector<std::optional<QString>> rest; // the parts after the first
+    std::size_t restArrived = 0;
+    bool finished = false;
+
+    void finish(std::optional<Text> html)
+    {
+        if (finished)
+            return;
+        finished = true;
+        done(std::move(html));
+    }
+    // Every part came: the markup whole, as announced, is written.
+    void takeParts()
+    {
+        QString markup = answer.value(QStringLiteral("m")).toString();
+        markup.reserve(static_cast<qsizetype>(parts->length()));
+        for (const std::optional<QString>& part : rest) {
+            if (!part || !parts->take(static_cast<std::size_t>(part->size())))
+                return finish(std::nullopt);
+            markup += *part;
+        }
+        if (!parts->complete())
+            return finish(std::nullopt);
+        answer.insert(QStringLiteral("m"), markup);
+        finish(writtenLegacyHtml(answer));
+    }
+};
+
+} // namespace
+
+void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text>)> done)
+{
+    auto read = std::make_shared<DocumentRead>();
+    read->done = std::move(done);
+    read->elapsed.start();
+    if (!page_)
+        return QTimer::singleShot(0, this, [read] { read->finish(std::nullopt); });
+    // The longest any read may take; the page's element count may set a
+    // shorter bound once its first answer has come.
+    QTimer::singleShot(kHtmlReadTimeoutCapMs, this, [read] { read->finish(std::nullopt); });
+    const QByteArray names =
+        QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact);
+    const QString first = QStringLiteral(
+        "(function(n){var b=window.__bulkrateAutomation;if(!b||!document.documentElement)return null;"
+        "try{return {c:b.elementCount(),h:b.markup(document.documentElement,'outer',n)};}catch(e){return null;}})(%1)")
+        .arg(QString::fromUtf8(names));
+    QPointer<WebEngineAutomation> self(this);
+    page_->runJavaScript(first, kProgramScriptWorld, [read, self](const QVariant& value) {
+        if (read->finished || !self || !self->page_)
+            return;
+        const QVariantMap reply = value.toMap();
+        bool isNumber = false;
+        const double count = reply.value(QStringLiteral("c")).toDouble(&isNumber);
+        const qint64 left = ::htmlReadTimeoutMs(isNumber ? std::optional<double>(count) : std::nullopt) -
+                            read->elapsed.elapsed();
+        read->answer = reply.value(QStringLiteral("h")).toMap();
+        if (left <= 0 || read->answer.value(QStringLiteral("t")).toString() != QLatin1String("h"))
+            return read->finish(std::nullopt);
+        if (read->answer.value(QStringLiteral("p")).toDouble() == 1)
+            return read->finish(writtenLegacyHtml(read->answer));
+        // Every number of the answer is checked before it sizes the markup
+        // or the requests for its parts.
+        read->parts = MarkupParts::announced(
+            read->answer.value(QStringLiteral("l")).toDouble(), read->answer.value(QStringLiteral("p")).toDouble(),
+            read->answer.value(QStringLiteral("r")).toDouble(),
+            static_cast<std::size_t>(read->answer.value(QStringLiteral("m")).toString().size()));
+        if (!read->parts)
+            return read->finish(std::nullopt);
+        QTimer::singleShot(static_cast<int>(left), self, [read] { read->finish(std::nullopt); });
+        read->rest.resize(read->parts->partCount() - 1);
+        for (std::size_t part = 1; part < read->parts->partCount(); ++part) {
+            const QString request =
+                self->operation("markupPart", {static_cast<qlonglong>(read->parts->read()), static_cast<qlonglong>(part)});
+            self->page_->runJavaScript(request, kProgramScriptWorld, [read, part, self](const QVariant& text) {
+                if (read->finished || !self)
+                    return;
+                // The document went away meanwhile: no text comes.
+                if (text.typeId() == QMetaType::QString)
+                    read->rest[part - 1] = text.toString();
+                if (++read->restArrived == read->rest.size())
+                    read->takeParts();
+            });
+        }
+    });
+}
