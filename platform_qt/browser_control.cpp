@@ -149,6 +149,8 @@ void BrowserControl::navigate(const Text& address)
         makePage();
     status_ = {LoadStatus::State::Loading, {}};
     read_ = {};
+    answeredTitle_.clear();
+    answeredAddress_.clear();
     ++readNumber_;
     awaitingStart_ = true;
     started_ = false;
@@ -179,6 +181,8 @@ void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
         status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
         break;
     }
+    answeredTitle_ = utf8ToGbk(page_->title().toStdString());
+    answeredAddress_ = page_->url().toString(QUrl::FullyEncoded).toStdString();
     // Let go once the page has told all of its load (loadFinished comes
     // after this), unless a new navigation took its place meanwhile.
     if (pageLife_ == PageLife::ReleasedWhenAnswered)
@@ -213,12 +217,12 @@ void BrowserControl::stop(const Text& problem)
         page_->triggerAction(QWebEnginePage::Stop);
 }
 
-Text BrowserControl::pageTitle() const { return page_ ? utf8ToGbk(page_->title().toStdString()) : Text{}; }
+Text BrowserControl::pageTitle() const { return page_ ? utf8ToGbk(page_->title().toStdString()) : answeredTitle_; }
 
 // As the address bar would show it: percent-escapes as sent.
 Text BrowserControl::pageAddress() const
 {
-    return page_ ? Text(page_->url().toString(QUrl::FullyEncoded).toStdString()) : Text{};
+    return page_ ? Text(page_->url().toString(QUrl::FullyEncoded).toStdString()) : answeredAddress_;
 }
 
 void BrowserControl::beginHtmlRead()

@@ -112,6 +112,10 @@ private:
     bool pagesUnlaidOut_ = false;
     LoadStatus status_;
     HtmlRead read_;
+    // The title and address of the latest load's page as it ended: a page
+    // let go once it answered still tells what it was.
+    Text answeredTitle_;
+    Text answeredAddress_;
     // A read's answer counts only for the read it belongs to.
     unsigned readNumber_ = 0;
     // The engine says nothing more of a navigation that a later one

@@ -191,11 +191,11 @@ void RatingRun::beginPass(const ListPage& page)
         return;
     }
     // The page's own count, where it gives a sane one.
-    const double listed = std::min(textToNumber(total), 1e9);
-    sender_.countWaiting(page.total && listed > 0 ? static_cast<std::size_t>(listed) : plan.distinctDeals);
+    const double counted = std::min(textToNumber(total), 1e9);
+    sender_.countWaiting(page.total && counted > 0 ? static_cast<std::size_t>(counted) : plan.distinctDeals);
     // Deals of counterparts never rated are no deals left to rate.
-    if (const std::optional<std::size_t> listed = onlyListedDealsLeft(plan)) {
-        endRun(RunEnd::Completed, *listed);
+    if (const std::optional<std::size_t> skipped = onlyListedDealsLeft(plan)) {
+        endRun(RunEnd::Completed, *skipped);
         return;
     }
     if (!leftUnrated.empty()) {

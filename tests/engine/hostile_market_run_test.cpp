@@ -53,6 +53,7 @@ TEST_F(hostile_market_run, stop_during_a_slow_list_read_ends_the_run_before_the_
     faults.listBusy = true;
     marketplace.setFaults(faults);
     window->settings().qqBox.setText(marketplace.userUin());
+    window->settings().ratingTextBox.setText(G("好评"));
     window->settings().intervalBox.setText("8");
 
     bool clicked = false, answeredBeforeEnd = true;
