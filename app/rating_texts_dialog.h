@@ -1,27 +1,13 @@
 #pragma once
-// The small dialog of the window's context menu that edits the list of
-// rating texts: one text a line, each within the rating text box's limit.
-// OK stores the list in the settings file; a line that does not fit keeps
-// the dialog open with the refused lines named.
+// The dialog that edits the list of rating texts: one text a line, each
+// within the rating text box's limit.
 
-#include <QDialog>
-#include <filesystem>
+#include "app/list_edit_dialog.h"
 
-class QLabel;
-class QPlainTextEdit;
-
-class RatingTextsDialog : public QDialog {
+class RatingTextsDialog final : public ListEditDialog {
 public:
     RatingTextsDialog(std::filesystem::path settingsFile, QWidget* parent = nullptr);
 
-    QPlainTextEdit* lines() const { return lines_; }
-    QLabel* problems() const { return problems_; }
-    // What OK does: the list stored and the dialog closed, or the refused
-    // lines shown and the dialog left open.
-    void tryAccept();
-
 private:
-    std::filesystem::path settingsFile_;
-    QPlainTextEdit* lines_;
-    QLabel* problems_;
+    Stored store(const std::string& typedUtf8) override;
 };

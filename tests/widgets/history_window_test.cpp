@@ -187,6 +187,8 @@ TEST(skip_list_dialog, refuses_lines_that_are_no_number_and_stores_the_rest)
     QTest::keyClicks(dialog.lines(), QStringLiteral("22"));
     dialog.tryAccept();
     EXPECT_NE(dialog.problems()->text().indexOf(QString::fromUtf8("第2行不是QQ号码")), -1);
+    // Nothing is kept until every line passes, and the dialog says so.
+    EXPECT_NE(dialog.problems()->text().indexOf(QString::fromUtf8("没有保存任何内容")), -1);
     EXPECT_EQ(readSkipList(store), std::vector<Text>{"21"});
     if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
         QApplication::processEvents(); // the layout makes room for the refusals
