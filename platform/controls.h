@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/auto_object.h"
 #include "platform/encoding.h"
 #include "text/text.h"
 
@@ -125,9 +124,6 @@ public:
     // Abandons a navigation still loading: its request is cancelled and its
     // status becomes failed with `problem`. Does nothing otherwise.
     virtual void stop(const Text& problem) = 0;
-    // The document the browser shows now; empty when it shows none or does
-    // not answer in time.
-    virtual AutoObject document() const = 0;
     // The title of the page the browser shows, and the address that page
     // came from after any redirect; "" when it shows none. Neither waits on
     // the page.

@@ -241,6 +241,5 @@ void BrowserControl::beginHtmlRead()
     });
 }
 
-AutoObject BrowserControl::document() const { return page_ ? page_->automation()->document() : AutoObject{}; }
 
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

@@ -75,7 +75,6 @@ public:
     WindowHandle nativeWindow() const override;
     LoadStatus loadStatus() const override { return status_; }
     void stop(const Text& problem) override;
-    AutoObject document() const override;
     Text pageTitle() const override;
     Text pageAddress() const override;
     void beginHtmlRead() override;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/auto_object.h"
 #include "platform/controls.h"
 
 class MemoryEditBox final : public EditBox {
@@ -145,7 +146,8 @@ public:
         status = {LoadStatus::State::Failed, problem};
         ++stops;
     }
-    AutoObject document() const override { return shows ? shows() : AutoObject{}; }
+    // The document the browser shows, as `shows` describes it.
+    AutoObject document() const { return shows ? shows() : AutoObject{}; }
     Text pageTitle() const override { return title; }
     // Read at once from the described document, unless the test answers
     // the read itself (`readsLater`: it stays Reading until `read` is set).
