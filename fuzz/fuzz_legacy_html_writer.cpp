@@ -3,7 +3,9 @@
 // pairs (name, length). Bytes of the markup from 0x80 up stand for a
 // no-break space or Chinese characters. The engine's markup is well formed;
 // this checks that no markup, and no extent the page gets wrong, makes the
-// writer read out of bounds or write without end.
+// writer read out of bounds or write without end, and that the markup
+// written while it comes, cut in steps the input sets, is written as the
+// whole.
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each character is written at most a few times over: an escape, a
     // quote, an end tag the markup left open.
     if (written.size() > 16 * markup.size() + 16)
+        std::abort();
+
+    const std::size_t step = 1 + (markupBytes.size() + flags) % 13;
+    LegacyHtmlWriter inSteps(element, markup.size());
+    for (std::size_t length = 0; length < markup.size(); length += step)
+        inSteps.write(std::u16string_view(markup).substr(0, length));
+    if (inSteps.finish(markup) != written)
         std::abort();
     return 0;
 }

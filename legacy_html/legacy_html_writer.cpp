@@ -1,10 +1,11 @@
 #include "legacy_html_writer.h"
 
-#include "platform/encoding.h"
-
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+
+#include "legacy_html/view_table.h"
+#include "legacy_html/written_bytes.h"
+#include "platform/encoding.h"
 
 namespace {
 
@@ -32,27 +33,45 @@ bool whiteSpaceOnly(View text)
 }
 
 // Appends the text with each white-space run as one blank.
-void appendCollapsed(Text& out, View text)
+void appendCollapsed(WrittenBytes& out, View text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = i;
         while (end < text.size() && !isHtmlWhiteSpace(text[end]))
             ++end;
-        appendGbk(out, text.substr(i, end - i));
+        out.addGbk(text.substr(i, end - i));
         if (end == text.size())
             break;
-        out += ' ';
+        out.add(' ');
         i = end;
         while (i < text.size() && isHtmlWhiteSpace(text[i]))
             ++i;
     }
 }
 
+Text gbkEndTag(View writtenName)
+{
+    Text tag = "</";
+    appendGbk(tag, writtenName);
+    tag += '>';
+    return tag;
+}
+
+// What the writer knows of a name the markup gives elements.
+struct NameFacts {
+    std::optional<HtmlElementRules> html; // as an HTML element, once one was met
+    Text htmlStartName;                   // "TD", in GBK
+    Text htmlEndTag;                      // "</TD>"
+    Text foreignEndTag;                   // "</foreignObject>"
+    std::size_t open = 0;                 // open elements of the name above the base
+};
+
 // One open element while rewriting: what its children need to know.
 struct Level {
-    View name;        // as the markup has it, to match its end tag
-    View writtenName; // in its end tag
+    View name;                       // as the markup has it, to match its end tag
+    NameFacts* facts = nullptr;      // none for the base
+    const Text* endTag = nullptr;    // as written
     MarkupSpace children = MarkupSpace::Html;
     bool block = false;
     bool pre = false;
@@ -68,11 +87,11 @@ struct Level {
 // order, as the markup meets them.
 class RawTextExtents {
 public:
-    explicit RawTextExtents(const std::vector<std::pair<View, std::size_t>>& extents) : extents_(extents) {}
+    explicit RawTextExtents(std::vector<std::pair<View, std::size_t>> extents) : extents_(std::move(extents)) {}
 
     std::optional<std::size_t> next(View name)
     {
-        std::size_t& at = cursors_[name];
+        std::size_t& at = cursors_.findOrMake(name, [] { return std::size_t{0}; });
         while (at < extents_.size()) {
             const auto& [elementName, length] = extents_[at++];
             if (elementName == name)
@@ -82,46 +101,73 @@ public:
     }
 
 private:
-    const std::vector<std::pair<View, std::size_t>>& extents_;
-    std::unordered_map<View, std::size_t> cursors_;
+    std::vector<std::pair<View, std::size_t>> extents_;
+    ViewTable<std::size_t> cursors_;
 };
 
-class Rewriter {
+// A raw-text element whose start tag was written: its content is next.
+struct RawTextAhead {
+    std::optional<std::size_t> extent; // from the page
+    std::u16string endTag;             // "</script>"
+};
+
+} // namespace
+
+// The rewriting, fed the markup as it comes: each step takes one piece of
+// markup (a text, a tag, a comment, a raw text) only once the markup so far
+// holds all of it, and the character after a start tag, so that it reads
+// every piece as it would in the whole markup.
+class LegacyHtmlWriter::Rewriter {
 public:
-    Rewriter(View markup, const EngineMarkup& element) : markup_(markup), extents_(element.rawTexts)
+    Rewriter(const EngineMarkup& element, Level base, std::optional<MarkupSpace> rootSpace, std::size_t expectedLength)
+        : extents_(element.rawTexts), out_(expectedLength + expectedLength / 4), rootSpace_(rootSpace)
     {
-        out_.reserve(markup.size() + markup.size() / 4);
         stack_.reserve(32);
+        stack_.push_back(std::move(base));
     }
 
-    // Rewrites the markup of the children of `base`, or, when `rootSpace` is
-    // given, of one element in that namespace.
-    Text run(Level base, std::optional<MarkupSpace> rootSpace)
+    // Rewrites the pieces that `markup` holds whole and were not yet
+    // rewritten; `complete`: the markup is all there, and what it leaves cut
+    // off is rewritten as it stands.
+    void write(View markup, bool complete)
     {
-        stack_.push_back(std::move(base));
-        rootSpace_ = rootSpace;
+        markup_ = markup;
+        complete_ = complete;
         const std::size_t length = markup_.size();
         while (at_ < length) {
+            if (rawTextAhead_) {
+                if (!rawText())
+                    return;
+                continue;
+            }
             const std::size_t lt = markup_.find(u'<', at_);
+            if (lt == npos && !complete_)
+                return;
             const std::size_t textEnd = lt == npos ? length : lt;
             if (textEnd > at_) {
                 text(markup_.substr(at_, textEnd - at_));
                 at_ = textEnd;
                 continue;
             }
+            if (at_ + 1 >= length && !complete_)
+                return;
             const char16_t next = at_ + 1 < length ? markup_[at_ + 1] : 0;
-            if (next == u'/')
-                endTag();
-            else if (next == u'!' || next == u'?')
-                commentOrDeclaration();
-            else
-                startTag();
+            const bool taken = next == u'/'                   ? endTag()
+                               : next == u'!' || next == u'?' ? commentOrDeclaration()
+                                                              : startTag();
+            if (!taken)
+                return;
         }
+    }
+
+    // The written HTML, once the whole markup was rewritten.
+    Text finish()
+    {
         while (stack_.size() > 1)
             close();
         settle(stack_.back(), stack_.back().block);
         removeDroppedBlanks();
-        return std::move(out_);
+        return out_.take();
     }
 
 private:
@@ -137,7 +183,7 @@ private:
             level.placeholders.clear();
         }
         if (level.pending && !blockFollows)
-            out_ += ' ';
+            out_.add(' ');
         level.pending = false;
         return !blockFollows;
     }
@@ -149,15 +195,15 @@ private:
         if (dropped_.empty())
             return;
         std::sort(dropped_.begin(), dropped_.end());
+        char* const bytes = out_.data();
         std::size_t to = dropped_.front();
         for (std::size_t k = 0; k < dropped_.size(); ++k) {
             const std::size_t from = dropped_[k] + 1;
             const std::size_t until = k + 1 < dropped_.size() ? dropped_[k + 1] : out_.size();
-            std::copy(out_.begin() + static_cast<std::ptrdiff_t>(from), out_.begin() + static_cast<std::ptrdiff_t>(until),
-                      out_.begin() + static_cast<std::ptrdiff_t>(to));
+            std::copy(bytes + from, bytes + until, bytes + to);
             to += until - from;
         }
-        out_.resize(to);
+        out_.cutTo(to);
     }
 
     bool waiting(const Level& level) const { return level.pending || !level.placeholders.empty(); }
@@ -167,7 +213,7 @@ private:
     {
         Level& level = top();
         if (level.pre) {
-            appendGbk(out_, content);
+            out_.addGbk(content);
             started_ = true;
             return;
         }
@@ -177,7 +223,7 @@ private:
             if (waiting(level))
                 settle(level, false);
             if (clean)
-                appendGbk(out_, content);
+                out_.addGbk(content);
             else
                 appendCollapsed(out_, content);
             started_ = true;
@@ -185,7 +231,7 @@ private:
         } else if (level.blockBefore) {
             level.pending = true;
         } else {
-            out_ += ' ';
+            out_.add(' ');
             started_ = true;
         }
     }
@@ -195,56 +241,71 @@ private:
         Level& level = top();
         if (waiting(level))
             settle(level, level.block);
-        out_ += "</";
-        appendGbk(out_, level.writtenName);
-        out_ += '>';
+        out_.add(*level.endTag);
         started_ = true;
-        --openNamed_[level.name];
+        --level.facts->open;
         stack_.pop_back();
     }
 
-    void open(Level level)
+    // A new level on the stack, made where it stays.
+    Level& open(View name, NameFacts& facts)
     {
-        ++openNamed_[level.name];
-        stack_.push_back(std::move(level));
+        ++facts.open;
+        Level& level = stack_.emplace_back();
+        level.name = name;
+        level.facts = &facts;
+        return level;
     }
 
-    void endTag()
+    bool endTag()
     {
         std::size_t end = markup_.find(u'>', at_);
-        if (end == npos)
+        if (end == npos) {
+            if (!complete_)
+                return false;
             end = markup_.size();
+        }
         const View name = markup_.substr(at_ + 2, end - (at_ + 2));
         at_ = end + 1;
+        if (stack_.size() > 1 && top().name == name) {
+            close();
+            return true;
+        }
         // An end tag without its open element (the markup of a foreign
         // element taken for HTML, say) is left out, without a walk down the
         // stack: the count of open elements by name tells.
-        const auto named = openNamed_.find(name);
-        if (named == openNamed_.end() || named->second == 0)
-            return;
+        const NameFacts* named = names_.find(name);
+        if (named == nullptr || named->open == 0)
+            return true;
         std::size_t depth = stack_.size() - 1;
         while (depth > 0 && stack_[depth].name != name)
             --depth;
         while (depth > 0 && stack_.size() > depth)
             close();
+        return true;
     }
 
-    void commentOrDeclaration()
+    bool commentOrDeclaration()
     {
+        if (!complete_ && markup_.size() - at_ < 4)
+            return false;
         const bool comment = markup_.substr(at_, 4) == u"<!--";
         const std::size_t end = comment ? markup_.find(u"-->", at_ + 4) : markup_.find(u'>', at_);
+        if (end == npos && !complete_)
+            return false;
         const std::size_t stop = end == npos ? markup_.size() : end + (comment ? 3 : 1);
         if (comment) {
             Level& level = top();
             if (level.pending) { // the blank goes before the comment
                 level.placeholders.push_back(out_.size());
-                out_ += ' ';
+                out_.add(' ');
                 level.pending = false;
             }
-            appendGbk(out_, markup_.substr(at_, stop - at_));
+            out_.addGbk(markup_.substr(at_, stop - at_));
             started_ = true;
         }
         at_ = stop;
+        return true;
     }
 
     // The namespace of an element that the markup opens inside `parent`, as
@@ -261,23 +322,46 @@ private:
 
     // Where the `="` after the attribute name that starts at `from` stands,
     // npos when there is none before the name could end (a blank or ">"; a
-    // name may hold "=" and '"').
-    std::size_t valueStart(std::size_t from) const
+    // name may hold "=" and '"'). `ranOut`: the markup so far ended first.
+    std::size_t valueStart(std::size_t from, bool& ranOut) const
     {
-        for (std::size_t k = from; k + 1 < markup_.size() && markup_[k] != u' ' && markup_[k] != u'>'; ++k) {
+        std::size_t k = from;
+        for (; k + 1 < markup_.size() && markup_[k] != u' ' && markup_[k] != u'>'; ++k) {
             if (markup_[k] == u'=' && markup_[k + 1] == u'"' && k > from)
                 return k;
         }
+        ranOut = k + 1 >= markup_.size();
         return npos;
     }
 
+    NameFacts& factsOf(View name) { return names_.findOrMake(name, [] { return NameFacts{}; }); }
+
+    const HtmlElementRules& htmlRules(NameFacts& facts, View name)
+    {
+        if (!facts.html) {
+            facts.html = htmlElementRules(name);
+            facts.htmlStartName = utf16ToGbk(facts.html->writtenName);
+            facts.htmlEndTag = gbkEndTag(facts.html->writtenName);
+        }
+        return *facts.html;
+    }
+
+    const Text& foreignEndTag(NameFacts& facts, View name)
+    {
+        if (facts.foreignEndTag.empty())
+            facts.foreignEndTag = gbkEndTag(name);
+        return facts.foreignEndTag;
+    }
+
     // A start tag: `<name`, then ` name="value"` per attribute, then `>`.
-    void startTag()
+    bool startTag()
     {
         const std::size_t length = markup_.size();
         std::size_t nameEnd = at_ + 1;
         while (nameEnd < length && markup_[nameEnd] != u' ' && markup_[nameEnd] != u'>')
             ++nameEnd;
+        if (nameEnd == length && !complete_)
+            return false;
         const View name = markup_.substr(at_ + 1, nameEnd - at_ - 1);
         // The engine writes every attribute as ` name="value"`. Anything else
         // is no markup of the engine's but the text of a comment that holds
@@ -285,113 +369,137 @@ private:
         // rest of the document is still read as markup.
         std::size_t attributesEnd = nameEnd;
         while (attributesEnd < length && markup_[attributesEnd] == u' ') {
-            const std::size_t equals = valueStart(attributesEnd + 1);
+            bool ranOut = false;
+            const std::size_t equals = valueStart(attributesEnd + 1, ranOut);
+            if (ranOut && !complete_)
+                return false;
             if (equals == npos)
                 break;
             const std::size_t quote = markup_.find(u'"', equals + 2);
+            if (quote == npos && !complete_)
+                return false;
             attributesEnd = quote == npos ? length : quote + 1;
         }
-        const View attributes = markup_.substr(nameEnd, attributesEnd - nameEnd);
         const std::size_t tagEnd = markup_.find(u'>', attributesEnd);
+        // The character after the tag tells whether its content starts with
+        // a line feed.
+        if (!complete_ && (tagEnd == npos || tagEnd + 1 >= length))
+            return false;
+        const View attributes = markup_.substr(nameEnd, attributesEnd - nameEnd);
         at_ = tagEnd == npos ? length : tagEnd + 1;
 
         const MarkupSpace space = rootSpace_ ? *rootSpace_ : spaceInside(top(), name);
         rootSpace_.reset();
-        const HtmlElementRules* rules = space == MarkupSpace::Html ? &elementRules(name) : nullptr;
+        NameFacts& facts = factsOf(name);
+        const HtmlElementRules* rules = space == MarkupSpace::Html ? &htmlRules(facts, name) : nullptr;
         const bool block = rules != nullptr && rules->block;
         if (waiting(top()))
             started_ = settle(top(), block) || started_;
         if (rules == nullptr) {
-            out_ += '<';
-            appendGbk(out_, name);
+            out_.add('<');
+            out_.addGbk(name);
             appendForeignAttributes(attributes);
-            out_ += '>';
+            out_.add('>');
         } else {
             if (!top().pre && rules->lineBreak && started_)
-                out_ += "\r\n";
-            out_ += '<';
-            appendGbk(out_, rules->writtenName);
+                out_.add("\r\n");
+            out_.add('<');
+            out_.add(facts.htmlStartName);
             if (!attributes.empty())
-                out_ += htmlAttributes(attributes);
-            out_ += '>';
+                writeHtmlAttributes(attributes);
+            out_.add('>');
         }
         started_ = true;
         top().blockBefore = block;
+        if (rules != nullptr && rules->isVoid)
+            return true;
 
-        Level child;
-        child.name = name;
-        child.inTemplate = top().inTemplate;
-        child.pre = top().pre;
+        const bool parentInTemplate = top().inTemplate;
+        const bool parentPre = top().pre;
+        Level& child = open(name, facts);
+        child.inTemplate = parentInTemplate;
+        child.pre = parentPre;
         if (rules == nullptr) {
-            child.writtenName = name;
+            child.endTag = &foreignEndTag(facts, name);
             child.children = childSpace(space, name, name == u"annotation-xml" ? encodingOf(attributes) : View());
-            open(std::move(child));
-            return;
+            return true;
         }
-        if (rules->isVoid)
-            return;
-        child.writtenName = rules->writtenName;
+        child.endTag = &facts.htmlEndTag;
         child.block = block;
         child.blockBefore = block;
         child.pre = child.pre || rules->preformatted;
         child.inTemplate = child.inTemplate || name == u"template";
-        open(std::move(child));
         // The parser drops a line feed right after <PRE>, <TEXTAREA> and
         // <LISTING>: one more keeps the content's own.
         if (rules->leadingLineFeedEaten && at_ < length && markup_[at_] == u'\n')
-            out_ += '\n';
-        if (rules->rawText)
-            rawText(name);
+            out_.add('\n');
+        if (rules->rawText) {
+            RawTextAhead ahead;
+            ahead.extent = top().inTemplate ? std::nullopt : extents_.next(name);
+            ahead.endTag = u"</";
+            ahead.endTag += name;
+            ahead.endTag += u'>';
+            rawTextAhead_ = std::move(ahead);
+        }
+        return true;
     }
 
     // Raw text, verbatim. Its extent comes from the DOM: the text may hold
     // the element's own end tag (a script's document.write inside "<!--", or
     // script-made text).
-    void rawText(View name)
+    bool rawText()
     {
-        std::u16string endTag = u"</";
-        endTag += name;
-        endTag += u'>';
-        const std::optional<std::size_t> extent = top().inTemplate ? std::nullopt : extents_.next(name);
-        std::size_t end = extent && *extent <= markup_.size() - at_ &&
-                                  markup_.substr(at_ + *extent, endTag.size()) == endTag
-                              ? at_ + *extent
-                              : markup_.find(endTag, at_);
-        if (end == npos)
+        const RawTextAhead& ahead = *rawTextAhead_;
+        const View endTag = ahead.endTag;
+        const std::size_t left = markup_.size() - at_;
+        std::size_t end = npos;
+        if (ahead.extent && *ahead.extent <= left) {
+            // Whether the page's extent ends at the end tag.
+            if (left - *ahead.extent < endTag.size() && !complete_)
+                return false;
+            end = markup_.substr(at_ + *ahead.extent, endTag.size()) == endTag ? at_ + *ahead.extent
+                                                                                : markup_.find(endTag, at_);
+        } else if (ahead.extent && !complete_) {
+            return false;
+        } else {
+            end = markup_.find(endTag, at_);
+        }
+        if (end == npos) {
+            if (!complete_)
+                return false;
             end = markup_.size();
-        appendGbk(out_, markup_.substr(at_, end - at_));
+        }
+        out_.addGbk(markup_.substr(at_, end - at_));
         at_ = end;
-    }
-
-    const HtmlElementRules& elementRules(View name)
-    {
-        auto found = elementRules_.find(name);
-        if (found == elementRules_.end())
-            found = elementRules_.emplace(name, htmlElementRules(name)).first;
-        return found->second;
+        rawTextAhead_.reset();
+        return true;
     }
 
     // A list page repeats the same few attribute sets (` class="tdSide"`)
     // thousands of times; links, each with its own address, are not kept.
-    const Text& htmlAttributes(View markup)
+    void writeHtmlAttributes(View markup)
     {
         constexpr std::size_t kLongestKept = 48;
         constexpr std::size_t kMostKept = 256;
-        if (markup.size() <= kLongestKept && (attributeSets_.size() < kMostKept || attributeSets_.count(markup))) {
-            auto found = attributeSets_.find(markup);
-            if (found == attributeSets_.end())
-                found = attributeSets_.emplace(markup, legacyAttributes(markup)).first;
-            return found->second;
+        const Text* found = attributeSets_.find(markup);
+        if (found == nullptr && markup.size() <= kLongestKept && attributeSets_.size() < kMostKept) {
+            found = &attributeSets_.findOrMake(markup, [&] {
+                Text written;
+                appendLegacyAttributes(written, markup);
+                return written;
+            });
         }
-        uncached_ = legacyAttributes(markup);
-        return uncached_;
+        if (found != nullptr)
+            return out_.add(*found);
+        scratch_.clear();
+        appendLegacyAttributes(scratch_, markup);
+        out_.add(scratch_);
     }
 
     // The attributes of the engine's start tag (` name="value"` each, values
     // escaped by the engine) written by rules 2 to 5.
-    Text legacyAttributes(View markup)
+    void appendLegacyAttributes(Text& written, View markup)
     {
-        Text written;
         for (std::size_t i = 0; i < markup.size() && markup[i] == u' ';) {
             const std::size_t equals = markup.find(u"=\"", i + 1);
             const std::size_t quote = equals == npos ? npos : markup.find(u'"', equals + 2);
@@ -416,15 +524,11 @@ private:
             else
                 appendGbk(written, text);
         }
-        return written;
     }
 
     const HtmlAttributeRules& attributeRules(View name)
     {
-        auto found = attributeRules_.find(name);
-        if (found == attributeRules_.end())
-            found = attributeRules_.emplace(name, htmlAttributeRules(name)).first;
-        return found->second;
+        return attributeRules_.findOrMake(name, [&] { return htmlAttributeRules(name); });
     }
 
     // Attributes of SVG and MathML elements: qualified names, every value quoted.
@@ -436,11 +540,13 @@ private:
             const std::size_t quote = equals == npos ? npos : markup.find(u'"', equals + 2);
             if (quote == npos)
                 break;
-            appendGbk(out_, markup.substr(i, equals - i + 1));
-            appendQuotedValue(out_, unescapeEngineValue(markup.substr(equals + 2, quote - equals - 2)));
+            out_.addGbk(markup.substr(i, equals - i + 1));
+            scratch_.clear();
+            appendQuotedValue(scratch_, unescapeEngineValue(markup.substr(equals + 2, quote - equals - 2)));
+            out_.add(scratch_);
             i = quote + 1;
         }
-        appendGbk(out_, markup.substr(i));
+        out_.addGbk(markup.substr(i));
     }
 
     static View encodingOf(View attributes)
@@ -454,20 +560,23 @@ private:
         return attributes.substr(start, end == npos ? npos : end - start);
     }
 
-    View markup_;
+    View markup_; // so far
+    bool complete_ = false;
     RawTextExtents extents_;
-    Text out_; // GBK
+    WrittenBytes out_; // GBK
     std::vector<Level> stack_;
-    std::unordered_map<View, std::size_t> openNamed_; // open elements above the base, by name
-    std::vector<std::size_t> dropped_;                // written blanks to take out at the end
+    std::vector<std::size_t> dropped_; // written blanks to take out at the end
     std::size_t at_ = 0;
     bool started_ = false; // anything written: no CR LF at the very start
     std::optional<MarkupSpace> rootSpace_;
-    std::unordered_map<View, HtmlElementRules> elementRules_;
-    std::unordered_map<View, HtmlAttributeRules> attributeRules_;
-    std::unordered_map<View, Text> attributeSets_;
-    Text uncached_;
+    std::optional<RawTextAhead> rawTextAhead_;
+    ViewTable<NameFacts> names_;
+    ViewTable<HtmlAttributeRules> attributeRules_;
+    ViewTable<Text> attributeSets_;
+    Text scratch_;
 };
+
+namespace {
 
 bool insidePreformatted(const EngineMarkup& element, bool self)
 {
@@ -481,26 +590,56 @@ bool insidePreformatted(const EngineMarkup& element, bool self)
     return false;
 }
 
+
 } // namespace
 
-Text writeLegacyHtml(const EngineMarkup& element)
+LegacyHtmlWriter::LegacyHtmlWriter(const EngineMarkup& element, std::size_t expectedLength)
 {
-    const bool html = element.space == MarkupSpace::Html;
     Level base;
     if (element.outer) {
         base.pre = insidePreformatted(element, false);
-        return Rewriter(element.markup, element).run(std::move(base), element.space);
+        rewriter_ = std::make_unique<Rewriter>(element, std::move(base), element.space, expectedLength);
+        return;
     }
+    const bool html = element.space == MarkupSpace::Html;
     const std::optional<HtmlElementRules> rules =
         html ? std::optional<HtmlElementRules>(htmlElementRules(element.localName)) : std::nullopt;
     if (rules && rules->isVoid)
-        return {};
-    if (rules && rules->rawText)
-        return utf16ToGbk(element.markup);
+        return;
+    if (rules && rules->rawText) {
+        verbatim_ = true;
+        return;
+    }
     base.children = childSpace(element.space, element.localName, element.mathEncoding);
     base.block = rules && rules->block;
     base.blockBefore = base.block;
     base.pre = insidePreformatted(element, true);
     base.inTemplate = rules && element.localName == u"template";
-    return Rewriter(element.markup, element).run(std::move(base), std::nullopt);
+    rewriter_ = std::make_unique<Rewriter>(element, std::move(base), std::nullopt, expectedLength);
+}
+
+LegacyHtmlWriter::~LegacyHtmlWriter() = default;
+
+void LegacyHtmlWriter::write(std::u16string_view markupSoFar)
+{
+    if (rewriter_ && !finished_)
+        rewriter_->write(markupSoFar, false);
+}
+
+Text LegacyHtmlWriter::finish(std::u16string_view markup)
+{
+    if (finished_)
+        return {};
+    finished_ = true;
+    if (verbatim_)
+        return utf16ToGbk(markup);
+    if (!rewriter_)
+        return {};
+    rewriter_->write(markup, true);
+    return rewriter_->finish();
+}
+
+Text writeLegacyHtml(const EngineMarkup& element)
+{
+    return LegacyHtmlWriter(element, element.markup.size()).finish(element.markup);
 }

@@ -77,6 +77,7 @@
 //    element of its name is known to be one without a walk down the stack.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,3 +104,30 @@ struct EngineMarkup {
 // The written HTML in GBK, as every Text is: written straight into it, since a
 // list page's HTML is large and read on every pass.
 Text writeLegacyHtml(const EngineMarkup& element);
+
+// The same writer fed the markup while it comes in parts: what is written
+// while the rest is still on its way is not left to do once it is all
+// there. The result is what writeLegacyHtml writes of the whole markup.
+class LegacyHtmlWriter {
+public:
+    // `element` without its markup, which comes by write and finish; the
+    // strings its views point into outlive the writer. `expectedLength`:
+    // the markup's whole length, to make room once.
+    LegacyHtmlWriter(const EngineMarkup& element, std::size_t expectedLength);
+    ~LegacyHtmlWriter();
+    LegacyHtmlWriter(const LegacyHtmlWriter&) = delete;
+    LegacyHtmlWriter& operator=(const LegacyHtmlWriter&) = delete;
+
+    // Writes what the markup so far holds whole. Each call gives a longer
+    // start of the same markup in the same storage, which does not move
+    // until finish: what is written keeps views into it.
+    void write(std::u16string_view markupSoFar);
+    // The written HTML of the whole markup (the same storage); once.
+    Text finish(std::u16string_view markup);
+
+private:
+    class Rewriter;
+    std::unique_ptr<Rewriter> rewriter_; // none for a void element's inner HTML
+    bool verbatim_ = false;              // a raw-text element's inner HTML
+    bool finished_ = false;
+};

@@ -186,13 +186,8 @@ const std::vector<std::uint16_t>& gbkOfBasicPlane()
 
 } // namespace
 
-void appendGbk(Text& out, std::u16string_view utf16)
+char* writeGbk(char* to, std::u16string_view utf16)
 {
-    // Room for the most it can take (two bytes a character), written
-    // through a pointer and cut back: HTML of a large page goes through here.
-    const std::size_t start = out.size();
-    out.resize(start + 2 * utf16.size());
-    char* to = out.data() + start;
     const std::vector<std::uint16_t>* table = nullptr;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
@@ -220,7 +215,17 @@ void appendGbk(Text& out, std::u16string_view utf16)
             *to++ = static_cast<char>(code & 0xFF);
         }
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    return to;
+}
+
+void appendGbk(Text& out, std::u16string_view utf16)
+{
+    // Room for the most it can take (two bytes a character), written
+    // through a pointer and cut back: HTML of a large page goes through here.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * utf16.size());
+    char* const end = writeGbk(out.data() + start, utf16);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 Text utf16ToGbk(std::u16string_view utf16)

@@ -16,6 +16,9 @@ Text utf8ToGbk(std::string_view utf8);
 // The same from UTF-16; a lone surrogate also becomes "?".
 Text utf16ToGbk(std::u16string_view utf16);
 void appendGbk(Text& out, std::u16string_view utf16);
+// Writes the GBK form at `to`, which has room for two bytes a character;
+// answers where the written bytes end.
+char* writeGbk(char* to, std::u16string_view utf16);
 
 // A byte sequence that is not GBK becomes "?" for each byte that cannot start
 // a character.

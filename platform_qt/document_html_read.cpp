@@ -19,32 +19,16 @@ struct DocumentRead {
     std::function<void(std::optional<Text>)> done;
     QElapsedTimer elapsed;
     QVariantMap answer;
-    std::optional<MarkupParts> parts;
-    std::vector<std::optional<QString>> rest; // the parts after the first
-    std::size_t restArrived = 0;
+    std::unique_ptr<PartedHtmlAnswer> html;
     bool finished = false;
 
-    void finish(std::optional<Text> html)
+    void finish(std::optional<Text> written)
     {
         if (finished)
             return;
         finished = true;
-        done(std::move(html));
-    }
-    // Every part came: the markup whole, as announced, is written.
-    void takeParts()
-    {
-        QString markup = answer.value(QStringLiteral("m")).toString();
-        markup.reserve(static_cast<qsizetype>(parts->length()));
-        for (const std::optional<QString>& part : rest) {
-            if (!part || !parts->take(static_cast<std::size_t>(part->size())))
-                return finish(std::nullopt);
-            markup += *part;
-        }
-        if (!parts->complete())
-            return finish(std::nullopt);
-        answer.insert(QStringLiteral("m"), markup);
-        finish(writtenLegacyHtml(answer));
+        html.reset();
+        done(std::move(written));
     }
 };
 
@@ -82,25 +66,26 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
             return read->finish(writtenLegacyHtml(read->answer));
         // Every number of the answer is checked before it sizes the markup
         // or the requests for its parts.
-        read->parts = MarkupParts::announced(
+        const std::optional<MarkupParts> parts = MarkupParts::announced(
             read->answer.value(QStringLiteral("l")).toDouble(), read->answer.value(QStringLiteral("p")).toDouble(),
             read->answer.value(QStringLiteral("r")).toDouble(),
             static_cast<std::size_t>(read->answer.value(QStringLiteral("m")).toString().size()));
-        if (!read->parts)
+        if (!parts)
             return read->finish(std::nullopt);
         QTimer::singleShot(static_cast<int>(left), self, [read] { read->finish(std::nullopt); });
-        read->rest.resize(read->parts->partCount() - 1);
-        for (std::size_t part = 1; part < read->parts->partCount(); ++part) {
+        read->html = std::make_unique<PartedHtmlAnswer>(read->answer, *parts);
+        for (std::size_t part = 1; part < parts->partCount(); ++part) {
             const QString request =
-                self->operation("markupPart", {static_cast<qlonglong>(read->parts->read()), static_cast<qlonglong>(part)});
+                self->operation("markupPart", {static_cast<qlonglong>(parts->read()), static_cast<qlonglong>(part)});
             self->page_->runJavaScript(request, kProgramScriptWorld, [read, part, self](const QVariant& text) {
                 if (read->finished || !self)
                     return;
-                // The document went away meanwhile: no text comes.
-                if (text.typeId() == QMetaType::QString)
-                    read->rest[part - 1] = text.toString();
-                if (++read->restArrived == read->rest.size())
-                    read->takeParts();
+                // The document went away meanwhile, or the page answers
+                // otherwise than it cut.
+                if (!read->html->arrived(part, text))
+                    return read->finish(std::nullopt);
+                if (read->html->allArrived())
+                    read->finish(read->html->finish());
             });
         }
     });

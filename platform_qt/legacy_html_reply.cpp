@@ -1,13 +1,10 @@
 #include "legacy_html_reply.h"
 
-#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/encoding.h"
-#include "legacy_html/legacy_html_writer.h"
 
 namespace {
 
@@ -27,6 +24,37 @@ MarkupSpace spaceOf(const QString& kind)
     return MarkupSpace::Other;
 }
 
+// The facts of an "h" answer, their views into the given strings; the
+// markup is not among them. `length`: the whole markup's.
+EngineMarkup factsOf(const QVariantMap& map, std::size_t length, const QString& localName, const QString& encoding,
+                     const QStringList& ancestors, const QStringList& rawNames)
+{
+    EngineMarkup element;
+    element.outer = map.value(QStringLiteral("o")).toBool();
+    element.localName = viewOf(localName);
+    element.space = spaceOf(map.value(QStringLiteral("s")).toString());
+    element.mathEncoding = viewOf(encoding);
+    for (const QString& name : ancestors)
+        element.htmlAncestors.push_back(viewOf(name));
+    const QVariantList raw = map.value(QStringLiteral("x")).toList();
+    for (qsizetype i = 0; i < rawNames.size(); ++i) {
+        // A length that cannot be right makes the writer search for the end tag.
+        const double extent = raw[2 * i + 1].toDouble();
+        const bool fits = extent >= 0 && extent <= static_cast<double>(length);
+        element.rawTexts.emplace_back(viewOf(rawNames[i]), fits ? static_cast<std::size_t>(extent) : length + 1);
+    }
+    return element;
+}
+
+QStringList rawNamesOf(const QVariantMap& map)
+{
+    const QVariantList raw = map.value(QStringLiteral("x")).toList();
+    QStringList names;
+    for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
+        names.push_back(raw[i].toString());
+    return names;
+}
+
 } // namespace
 
 Text writtenLegacyHtml(const QVariant& reply)
@@ -44,26 +72,10 @@ Text writtenLegacyHtml(const QVariant& reply)
     const QString localName = map.value(QStringLiteral("n")).toString();
     const QString encoding = map.value(QStringLiteral("e")).toString();
     const QStringList ancestors = map.value(QStringLiteral("a")).toStringList();
-    const QVariantList raw = map.value(QStringLiteral("x")).toList();
-    QStringList rawNames;
-    for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
-        rawNames.push_back(raw[i].toString());
-
-    EngineMarkup element;
-    element.outer = map.value(QStringLiteral("o")).toBool();
+    const QStringList rawNames = rawNamesOf(map);
+    EngineMarkup element =
+        factsOf(map, static_cast<std::size_t>(markup.size()), localName, encoding, ancestors, rawNames);
     element.markup = viewOf(markup);
-    element.localName = viewOf(localName);
-    element.space = spaceOf(map.value(QStringLiteral("s")).toString());
-    element.mathEncoding = viewOf(encoding);
-    for (const QString& name : ancestors)
-        element.htmlAncestors.push_back(viewOf(name));
-    for (qsizetype i = 0; i < rawNames.size(); ++i) {
-        // A length that cannot be right makes the writer search for the end tag.
-        const double length = raw[2 * i + 1].toDouble();
-        const bool fits = length >= 0 && length <= static_cast<double>(markup.size());
-        element.rawTexts.emplace_back(viewOf(rawNames[i]),
-                                      fits ? static_cast<std::size_t>(length) : element.markup.size() + 1);
-    }
     return writeLegacyHtml(element);
 }
 
@@ -73,4 +85,54 @@ QStringList rawTextNames()
     for (std::string_view name : rawTextElementNames())
         names.push_back(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     return names;
+}
+
+PartedHtmlAnswer::PartedHtmlAnswer(const QVariantMap& answer, const MarkupParts& parts)
+    : localName_(answer.value(QStringLiteral("n")).toString()),
+      encoding_(answer.value(QStringLiteral("e")).toString()),
+      ancestors_(answer.value(QStringLiteral("a")).toStringList()),
+      rawNames_(rawNamesOf(answer)),
+      parts_(parts),
+      early_(parts.partCount() - 1)
+{
+    const EngineMarkup element = factsOf(answer, parts_.length(), localName_, encoding_, ancestors_, rawNames_);
+    writer_ = std::make_unique<LegacyHtmlWriter>(element, parts_.length());
+    markup_.reserve(parts_.length());
+    const QString first = answer.value(QStringLiteral("m")).toString();
+    markup_.append(viewOf(first).substr(0, parts_.length()));
+    writer_->write(markup_);
+}
+
+PartedHtmlAnswer::~PartedHtmlAnswer() = default;
+
+bool PartedHtmlAnswer::arrived(std::size_t index, const QVariant& text)
+{
+    // The document went away meanwhile, or the page does not answer as it cut.
+    if (failed_ || index < nextPart_ || index > early_.size() || early_[index - 1] ||
+        text.typeId() != QMetaType::QString) {
+        failed_ = true;
+        return false;
+    }
+    early_[index - 1] = text.toString();
+    const std::size_t before = markup_.size();
+    while (nextPart_ <= early_.size() && early_[nextPart_ - 1]) {
+        const QString part = *std::exchange(early_[nextPart_ - 1], std::nullopt);
+        // Never beyond the room made at the start: the writer's views point into it.
+        if (!parts_.take(static_cast<std::size_t>(part.size()))) {
+            failed_ = true;
+            return false;
+        }
+        markup_.append(viewOf(part));
+        ++nextPart_;
+    }
+    if (markup_.size() > before && !allArrived())
+        writer_->write(markup_);
+    return true;
+}
+
+std::optional<Text> PartedHtmlAnswer::finish()
+{
+    if (failed_ || !allArrived() || !parts_.complete())
+        return std::nullopt;
+    return writer_->finish(markup_);
 }

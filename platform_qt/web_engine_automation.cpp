@@ -106,7 +106,8 @@ WebEngineAutomation::Reply WebEngineAutomation::run(const QString& script, int t
     return runAll({script}, timeoutMs).front();
 }
 
-std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStringList& scripts, int timeoutMs)
+std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStringList& scripts, int timeoutMs,
+                                                                    const AnswerTaker& onAnswer)
 {
     std::vector<Reply> replies(static_cast<std::size_t>(scripts.size()));
     if (!page_ || unresponsive_ || scripts.isEmpty())
@@ -118,17 +119,22 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
         std::vector<Reply> replies;
         qsizetype unanswered = 0;
         bool abandoned = false;
+        const AnswerTaker* onAnswer = nullptr; // while the call waits
         QPointer<QEventLoop> loop;
     };
     auto state = std::make_shared<State>();
     state->replies.resize(replies.size());
     state->unanswered = scripts.size();
+    if (onAnswer)
+        state->onAnswer = &onAnswer;
     QPointer<WebEngineAutomation> self(this);
     for (qsizetype i = 0; i < scripts.size(); ++i) {
         page_->runJavaScript(scripts[i], kProgramScriptWorld, [state, self, i](const QVariant& value) {
             Reply& reply = state->replies[static_cast<std::size_t>(i)];
             reply.answered = true;
             reply.value = value;
+            if (state->onAnswer && !state->abandoned)
+                (*state->onAnswer)(i, value);
             if (--state->unanswered == 0 && state->loop)
                 state->loop->quit();
             if (!self)
@@ -151,6 +157,7 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         --waitingCalls;
     }
+    state->onAnswer = nullptr;
     if (state->unanswered > 0) {
         state->abandoned = true;
         unresponsive_ = true;
@@ -347,10 +354,10 @@ AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, s
         return decode(reply.value);
     // Every number of the answer is checked before it sizes the markup or
     // the requests for its parts.
-    QString markup = answer.value(QStringLiteral("m")).toString();
     std::optional<MarkupParts> parts = MarkupParts::announced(
         answer.value(QStringLiteral("l")).toDouble(), answer.value(QStringLiteral("p")).toDouble(),
-        answer.value(QStringLiteral("r")).toDouble(), static_cast<std::size_t>(markup.size()));
+        answer.value(QStringLiteral("r")).toDouble(),
+        static_cast<std::size_t>(answer.value(QStringLiteral("m")).toString().size()));
     if (!parts)
         return {true, {}};
     const qint64 left = timeoutMs - elapsed.elapsed();
@@ -359,20 +366,13 @@ AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, s
     QStringList requests;
     for (std::size_t part = 1; part < parts->partCount(); ++part)
         requests.push_back(operation("markupPart", {static_cast<qlonglong>(parts->read()), static_cast<qlonglong>(part)}));
-    markup.reserve(static_cast<qsizetype>(parts->length()));
-    for (const Reply& part : runAll(requests, static_cast<int>(left))) {
-        // The document went away meanwhile, or the page does not answer.
-        if (!part.answered || part.value.typeId() != QMetaType::QString)
-            return {true, {}};
-        const QString text = part.value.toString();
-        if (!parts->take(static_cast<std::size_t>(text.size())))
-            return {true, {}};
-        markup += text;
-    }
-    if (!parts->complete())
+    PartedHtmlAnswer html(answer, *parts);
+    runAll(requests, static_cast<int>(left),
+           [&html](qsizetype index, const QVariant& text) { html.arrived(static_cast<std::size_t>(index) + 1, text); });
+    std::optional<Text> written = html.finish();
+    if (!written)
         return {true, {}};
-    answer.insert(QStringLiteral("m"), markup);
-    return decode(answer);
+    return {false, AutoVariant(std::move(*written))};
 }
 
 bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, const AutoVariant& value)

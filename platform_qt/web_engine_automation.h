@@ -73,8 +73,10 @@ private:
     };
     Reply run(const QString& script, int timeoutMs = kAutomationTimeoutMs);
     // The scripts run one after another without waiting between them; their
-    // answers are waited for together.
-    std::vector<Reply> runAll(const QStringList& scripts, int timeoutMs);
+    // answers are waited for together. `onAnswer` gets each answer as it
+    // comes, while the call waits.
+    using AnswerTaker = std::function<void(qsizetype index, const QVariant& value)>;
+    std::vector<Reply> runAll(const QStringList& scripts, int timeoutMs, const AnswerTaker& onAnswer = {});
     int htmlReadTimeoutMs();
     Result readHtml(const AutoHandle& object, std::string_view name);
     // Releases the handle a late answer brought after its call gave up.

@@ -103,3 +103,47 @@ TEST(legacy_html_writer_core, unmatched_end_tags_and_blanks_before_comments_stil
     for (const auto& c : cases)
         EXPECT_EQ(written(c.markup), c.written) << std::string(c.markup.begin(), c.markup.end());
 }
+
+TEST(legacy_html_writer_core, markup_written_while_it_comes_is_written_as_the_whole)
+{
+    // Each piece of markup may be cut anywhere by the parts it crosses in: in
+    // a text, a tag, an attribute's value, a comment, a raw text or its end
+    // tag, right after the start tag of a PRE. Whatever the cuts, the
+    // writing is that of the whole markup.
+    const struct {
+        std::u16string_view markup;
+        std::vector<std::pair<std::u16string_view, std::size_t>> rawTexts;
+    } cases[] = {
+        {u"<div class=\"sideT\"><table><tbody><tr><td class=\"tdSide\"><a href=\"http://s/item?id=1\" "
+         u"target=\"_blank\">\u5b9d\u8d1d 1</a> \u4e00\u53e3\u4ef7</td></tr></tbody></table></div>",
+         {}},
+        {u"<p>a  b\n c</p>  <div> x </div> <!--c--> <!--d--> <div>b</div> <b>t</b>", {}},
+        {u"<pre>\nkept  as\tis</pre><textarea>\n\nt</textarea><p>&amp;&lt;&nbsp;</p>", {}},
+        {u"<script>a='</script>'</script><style>s</style><p>x</p>", {{u"script", 13}, {u"style", 1}}},
+        {u"<script>no extent</script><xmp><b></xmp>", {}},
+        {u"<input name=\"a=&quot;b\" value=\"it's &quot;q&quot;\" checked=\"\"><td style=\"color:red; x\">", {}},
+        {u"<svg viewBox=\"0 0 1 1\"><foreignObject><p>h</p></foreignObject></svg><math><mi>x</mi></math>", {}},
+        {u"<b><i>x</b>y</i></em>z<!--x--><b title=y>--><p class=\"a\">rest</p>", {}},
+        {u"<p>cut off <a href=\"x", {}},
+    };
+    for (const auto& c : cases) {
+        EngineMarkup element;
+        element.outer = false;
+        element.localName = u"body";
+        element.markup = c.markup;
+        element.rawTexts = c.rawTexts;
+        const Text whole = writeLegacyHtml(element);
+        // The same storage throughout, as the parts make it.
+        const std::u16string storage(c.markup);
+        const std::u16string_view markup = storage;
+        LegacyHtmlWriter byCharacter(element, markup.size());
+        for (std::size_t length = 0; length <= markup.size(); ++length)
+            byCharacter.write(markup.substr(0, length));
+        EXPECT_EQ(byCharacter.finish(markup), whole) << gbkToUtf8(whole);
+        for (std::size_t cut = 0; cut <= markup.size(); ++cut) {
+            LegacyHtmlWriter once(element, markup.size());
+            once.write(markup.substr(0, cut));
+            EXPECT_EQ(once.finish(markup), whole) << "cut at " << cut;
+        }
+    }
+}
