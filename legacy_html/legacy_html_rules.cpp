@@ -1,5 +1,6 @@
 #include "legacy_html_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
@@ -372,6 +373,11 @@ void appendQuotedValue(Text& out, std::u16string_view value)
     const bool quotesEscaped = hasDouble && hasSingle;
     const char quote = hasDouble && !hasSingle ? '\'' : '"';
     out += quote;
+    if (std::none_of(value.begin(), value.end(), [](char16_t c) { return c == 0xA0 || c == u'<' || c == u'>' || c == u'"'; })) {
+        appendGbk(out, value);
+        out += quote;
+        return;
+    }
     std::size_t from = 0;
     // "<" and ">" are written as entities: every "<" of the result then
     // begins real markup, so no value can make a row marker or a link that
@@ -395,8 +401,16 @@ void appendQuotedValue(Text& out, std::u16string_view value)
 
 bool valueNeedsQuotes(std::u16string_view value)
 {
-    for (char16_t c : value) {
-        if (isScriptWhiteSpace(c) || c == u'"' || c == u'\'' || c == u'%' || c == u'<' || c == u'>')
+    // The ASCII characters that make a value quoted, looked up: values are
+    // read for every attribute of a list page.
+    static constexpr auto quotedAscii = [] {
+        std::array<bool, 0x80> quoted{};
+        for (const char c : std::string_view("\t\n\v\f\r \"'%<>"))
+            quoted[static_cast<unsigned char>(c)] = true;
+        return quoted;
+    }();
+    for (const char16_t c : value) {
+        if (c < 0x80 ? quotedAscii[c] : isScriptWhiteSpace(c))
             return true;
     }
     return false;

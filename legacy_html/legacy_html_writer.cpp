@@ -1,8 +1,10 @@
 #include "legacy_html_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "legacy_html/utf16_search.h"
 #include "legacy_html/view_table.h"
 #include "legacy_html/written_bytes.h"
 #include "platform/encoding.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using View = std::u16string_view;
+using namespace std::string_view_literals; // u"..."sv: lengths known when compiled, not counted per tag
 constexpr std::size_t npos = View::npos;
 
 // Text with something to collapse: most text has not.
@@ -30,6 +33,38 @@ bool whiteSpaceOnly(View text)
             return false;
     }
     return true;
+}
+
+// What one pass over an attribute's value as the engine wrote it tells.
+// Most values (addresses, class names) are plain: nothing to unescape, no
+// quote to choose, nothing written as an entity.
+struct ValueTraits {
+    bool plain = true;        // no &, ", <, > or U+00A0
+    bool needsQuotes = false; // as valueNeedsQuotes
+};
+
+ValueTraits traitsOf(View value)
+{
+    enum : unsigned char { kNotPlain = 1, kQuoted = 2 };
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 0x80> kind{};
+        for (const char c : std::string_view("\t\n\v\f\r '%"))
+            kind[static_cast<unsigned char>(c)] = kQuoted;
+        for (const char c : std::string_view("\"<>"))
+            kind[static_cast<unsigned char>(c)] = kNotPlain | kQuoted;
+        kind['&'] = kNotPlain;
+        return kind;
+    }();
+    unsigned char seen = 0;
+    for (const char16_t c : value) {
+        if (c < 0x80)
+            seen |= kinds[c];
+        else if (c == 0xA0)
+            seen |= kNotPlain | kQuoted;
+        else if (isScriptWhiteSpace(c))
+            seen |= kQuoted;
+    }
+    return {(seen & kNotPlain) == 0, (seen & kQuoted) != 0};
 }
 
 // Appends the text with each white-space run as one blank.
@@ -140,7 +175,7 @@ public:
                     return;
                 continue;
             }
-            const std::size_t lt = markup_.find(u'<', at_);
+            const std::size_t lt = findUnit(markup_, u'<', at_);
             if (lt == npos && !complete_)
                 return;
             const std::size_t textEnd = lt == npos ? length : lt;
@@ -218,7 +253,7 @@ private:
             return;
         }
         const bool clean = !collapsible(content);
-        const bool blank = clean ? content == u" " : whiteSpaceOnly(content);
+        const bool blank = clean ? content == u" "sv : whiteSpaceOnly(content);
         if (!blank) {
             if (waiting(level))
                 settle(level, false);
@@ -259,7 +294,7 @@ private:
 
     bool endTag()
     {
-        std::size_t end = markup_.find(u'>', at_);
+        std::size_t end = findUnit(markup_, u'>', at_);
         if (end == npos) {
             if (!complete_)
                 return false;
@@ -289,7 +324,7 @@ private:
     {
         if (!complete_ && markup_.size() - at_ < 4)
             return false;
-        const bool comment = markup_.substr(at_, 4) == u"<!--";
+        const bool comment = markup_.substr(at_, 4) == u"<!--"sv;
         const std::size_t end = comment ? markup_.find(u"-->", at_ + 4) : markup_.find(u'>', at_);
         if (end == npos && !complete_)
             return false;
@@ -312,8 +347,8 @@ private:
     // the HTML parser would have placed it.
     static MarkupSpace spaceInside(const Level& parent, View name)
     {
-        const MarkupSpace opened = name == u"svg"    ? MarkupSpace::Svg
-                                   : name == u"math" ? MarkupSpace::Math
+        const MarkupSpace opened = name == u"svg"sv    ? MarkupSpace::Svg
+                                   : name == u"math"sv ? MarkupSpace::Math
                                                      : MarkupSpace::Html;
         if (parent.children == MarkupSpace::Html || opened != MarkupSpace::Html)
             return opened;
@@ -375,12 +410,12 @@ private:
                 return false;
             if (equals == npos)
                 break;
-            const std::size_t quote = markup_.find(u'"', equals + 2);
+            const std::size_t quote = findUnit(markup_, u'"', equals + 2);
             if (quote == npos && !complete_)
                 return false;
             attributesEnd = quote == npos ? length : quote + 1;
         }
-        const std::size_t tagEnd = markup_.find(u'>', attributesEnd);
+        const std::size_t tagEnd = findUnit(markup_, u'>', attributesEnd);
         // The character after the tag tells whether its content starts with
         // a line feed.
         if (!complete_ && (tagEnd == npos || tagEnd + 1 >= length))
@@ -421,14 +456,14 @@ private:
         child.pre = parentPre;
         if (rules == nullptr) {
             child.endTag = &foreignEndTag(facts, name);
-            child.children = childSpace(space, name, name == u"annotation-xml" ? encodingOf(attributes) : View());
+            child.children = childSpace(space, name, name == u"annotation-xml"sv ? encodingOf(attributes) : View());
             return true;
         }
         child.endTag = &facts.htmlEndTag;
         child.block = block;
         child.blockBefore = block;
         child.pre = child.pre || rules->preformatted;
-        child.inTemplate = child.inTemplate || name == u"template";
+        child.inTemplate = child.inTemplate || name == u"template"sv;
         // The parser drops a line feed right after <PRE>, <TEXTAREA> and
         // <LISTING>: one more keeps the content's own.
         if (rules->leadingLineFeedEaten && at_ < length && markup_[at_] == u'\n')
@@ -481,7 +516,7 @@ private:
     {
         constexpr std::size_t kLongestKept = 48;
         constexpr std::size_t kMostKept = 256;
-        const Text* found = attributeSets_.find(markup);
+        const Text* found = markup.size() <= kLongestKept ? attributeSets_.find(markup) : nullptr;
         if (found == nullptr && markup.size() <= kLongestKept && attributeSets_.size() < kMostKept) {
             found = &attributeSets_.findOrMake(markup, [&] {
                 Text written;
@@ -502,7 +537,7 @@ private:
     {
         for (std::size_t i = 0; i < markup.size() && markup[i] == u' ';) {
             const std::size_t equals = markup.find(u"=\"", i + 1);
-            const std::size_t quote = equals == npos ? npos : markup.find(u'"', equals + 2);
+            const std::size_t quote = equals == npos ? npos : findUnit(markup, u'"', equals + 2);
             if (quote == npos)
                 break;
             const HtmlAttributeRules& rules = attributeRules(markup.substr(i + 1, equals - i - 1));
@@ -511,6 +546,14 @@ private:
             appendGbk(written, rules.writtenName);
             if (rules.bare)
                 continue;
+            if (const ValueTraits traits = traitsOf(raw); traits.plain && !rules.style) {
+                const bool quoted = rules.alwaysQuoted || raw.empty() || traits.needsQuotes;
+                written += quoted ? "=\"" : "=";
+                appendGbk(written, raw);
+                if (quoted)
+                    written += '"';
+                continue;
+            }
             std::u16string unescaped;
             View text = raw;
             if (raw.find(u'&') != npos)
@@ -614,7 +657,7 @@ LegacyHtmlWriter::LegacyHtmlWriter(const EngineMarkup& element, std::size_t expe
     base.block = rules && rules->block;
     base.blockBefore = base.block;
     base.pre = insidePreformatted(element, true);
-    base.inTemplate = rules && element.localName == u"template";
+    base.inTemplate = rules && element.localName == u"template"sv;
     rewriter_ = std::make_unique<Rewriter>(element, std::move(base), std::nullopt, expectedLength);
 }
 

@@ -1,5 +1,9 @@
 #include "encoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -190,6 +194,20 @@ char* writeGbk(char* to, std::u16string_view utf16)
 {
     const std::vector<std::uint16_t>* table = nullptr;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
+#if defined(__SSE2__)
+        // Markup is mostly ASCII: eight units a step while they are.
+        while (i + 8 <= utf16.size()) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf16.data() + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(units, units));
+            to += 8;
+            i += 8;
+        }
+        if (i == utf16.size())
+            break;
+#endif
         const char16_t c = utf16[i];
         if (c < 0x80) {
             *to++ = static_cast<char>(c);

@@ -96,11 +96,9 @@ PartedHtmlAnswer::PartedHtmlAnswer(const QVariantMap& answer, const MarkupParts&
       early_(parts.partCount() - 1)
 {
     const EngineMarkup element = factsOf(answer, parts_.length(), localName_, encoding_, ancestors_, rawNames_);
-    writer_ = std::make_unique<LegacyHtmlWriter>(element, parts_.length());
-    markup_.reserve(parts_.length());
+    writer_ = std::make_unique<BackgroundHtmlWriter>(element, parts_.length());
     const QString first = answer.value(QStringLiteral("m")).toString();
-    markup_.append(viewOf(first).substr(0, parts_.length()));
-    writer_->write(markup_);
+    writer_->add(viewOf(first).substr(0, parts_.length()));
 }
 
 PartedHtmlAnswer::~PartedHtmlAnswer() = default;
@@ -114,19 +112,14 @@ bool PartedHtmlAnswer::arrived(std::size_t index, const QVariant& text)
         return false;
     }
     early_[index - 1] = text.toString();
-    const std::size_t before = markup_.size();
     while (nextPart_ <= early_.size() && early_[nextPart_ - 1]) {
         const QString part = *std::exchange(early_[nextPart_ - 1], std::nullopt);
-        // Never beyond the room made at the start: the writer's views point into it.
-        if (!parts_.take(static_cast<std::size_t>(part.size()))) {
+        if (!parts_.take(static_cast<std::size_t>(part.size())) || !writer_->add(viewOf(part))) {
             failed_ = true;
             return false;
         }
-        markup_.append(viewOf(part));
         ++nextPart_;
     }
-    if (markup_.size() > before && !allArrived())
-        writer_->write(markup_);
     return true;
 }
 
@@ -134,5 +127,5 @@ std::optional<Text> PartedHtmlAnswer::finish()
 {
     if (failed_ || !allArrived() || !parts_.complete())
         return std::nullopt;
-    return writer_->finish(markup_);
+    return writer_->finish();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy_html/background_html_writer.h"
 #include "legacy_html/legacy_html_writer.h"
 #include "platform/page_answers.h"
 #include "text/text.h"
@@ -24,9 +25,9 @@ QStringList rawTextNames();
 
 // An HTML answer whose markup comes in parts: the page's first answer
 // brings the facts and the first part, the others follow one answer each.
-// Each part is written as soon as the parts before it are in, while the
-// next ones are still on their way, so little is left to write once the
-// last one came.
+// Each part is written, on a thread of the writer's own, as soon as the
+// parts before it are in, while the next ones are still on their way, so
+// little is left to write once the last one came.
 class PartedHtmlAnswer {
 public:
     // From the first answer ("h") and what it announced.
@@ -50,12 +51,9 @@ private:
     QString encoding_;
     QStringList ancestors_;
     QStringList rawNames_;
-    // The markup so far, with room for all of it made at the start: the
-    // writer keeps views into it.
-    std::u16string markup_;
     MarkupParts parts_;
     std::size_t nextPart_ = 1;
     std::vector<std::optional<QString>> early_; // parts that came before the one next in order
-    std::unique_ptr<LegacyHtmlWriter> writer_;
+    std::unique_ptr<BackgroundHtmlWriter> writer_;
     bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 // wrong. The rules themselves are proven in the real engine
 // (tests/engine/legacy_html_writer_test.cpp), on the engine's own markup.
 
+#include "legacy_html/background_html_writer.h"
 #include "legacy_html/legacy_html_writer.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,34 @@ TEST(legacy_html_writer_core, markup_written_while_it_comes_is_written_as_the_wh
             EXPECT_EQ(once.finish(markup), whole) << "cut at " << cut;
         }
     }
+}
+
+TEST(legacy_html_writer_core, a_writer_on_its_own_thread_writes_the_parts_as_the_whole)
+{
+    std::u16string markup;
+    for (int row = 0; row < 2000; ++row)
+        markup += u"<tr><td class=\"tdSide\"><a href=\"http://s/item?id=" + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) +
+                  u"\">\u5b9d\u8d1d</a>  x </td></tr><!--c--> <script>a='</script>'</script>";
+    EngineMarkup element;
+    element.outer = false;
+    element.localName = u"tbody";
+    element.markup = markup;
+    for (int row = 0; row < 2000; ++row)
+        element.rawTexts.emplace_back(u"script", 13);
+    const Text whole = writeLegacyHtml(element);
+
+    for (const std::size_t part : {std::size_t{1}, std::size_t{977}, std::size_t{65536}, markup.size()}) {
+        BackgroundHtmlWriter writer(element, markup.size());
+        for (std::size_t at = 0; at < markup.size(); at += part)
+            ASSERT_TRUE(writer.add(std::u16string_view(markup).substr(at, part)));
+        EXPECT_EQ(writer.finish(), whole) << "parts of " << part;
+    }
+
+    // More than announced is refused; a writer given up on ends without
+    // waiting for markup that never comes.
+    BackgroundHtmlWriter refusing(element, 4);
+    EXPECT_TRUE(refusing.add(u"<tr>"));
+    EXPECT_FALSE(refusing.add(u"<"));
+    BackgroundHtmlWriter abandoned(element, markup.size());
+    EXPECT_TRUE(abandoned.add(std::u16string_view(markup).substr(0, 5000)));
 }
