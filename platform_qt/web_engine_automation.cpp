@@ -12,6 +12,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -88,7 +89,17 @@ std::shared_ptr<WebEngineAutomation> WebEngineAutomation::create(QWebEnginePage*
 WebEngineAutomation::WebEngineAutomation(QWebEnginePage* page) : page_(page)
 {
     connect(page, &QWebEnginePage::loadStarted, this, [this] { unresponsive_ = false; });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { unresponsive_ = true; });
+    // Connected once, not per call: a call's wait ends when the renderer
+    // goes or the page is deleted.
+    auto endWaits = [this] {
+        for (QEventLoop* loop : waits_)
+            loop->quit();
+    };
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, endWaits] {
+        unresponsive_ = true;
+        endWaits();
+    });
+    connect(page, &QObject::destroyed, this, endWaits);
 }
 
 WebEngineAutomation::~WebEngineAutomation() = default;
@@ -147,15 +158,21 @@ std::vector<WebEngineAutomation::Reply> WebEngineAutomation::runAll(const QStrin
     if (state->unanswered > 0) {
         QEventLoop loop;
         state->loop = &loop;
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        connect(page_, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-        connect(page_, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // A timer of the call's own, gone with it: a single shot would stay
+        // registered for its whole bound after the answer, and every timer
+        // of the thread is looked up among all the registered ones.
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bound.start(timeoutMs);
+        waits_.push_back(&loop);
         ++waitingCalls;
         // User input waits: a click must not start another handler in the
         // middle of this one.
         const WaitScope waiting;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         --waitingCalls;
+        waits_.erase(std::find(waits_.begin(), waits_.end(), &loop));
     }
     state->onAnswer = nullptr;
     if (state->unanswered > 0) {

@@ -26,6 +26,7 @@
 #include "platform/auto_object.h"
 #include "platform/page_answers.h"
 
+class QEventLoop;
 class QWebEnginePage;
 
 // The script world the bridge and the legacy members live in.
@@ -94,4 +95,6 @@ private:
     // give up at once instead of each waiting, until the page answers again
     // or loads anew.
     bool unresponsive_ = false;
+    // The waits of this page's calls under way, innermost last.
+    std::vector<QEventLoop*> waits_;
 };

@@ -77,7 +77,12 @@ QVariant evaluateIn(quint32 world, QWebEnginePage& page, const QString& script, 
             guard->quit();
     });
     if (!*done) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        // A timer gone with the call: a single shot stays registered for its
+        // whole bound and slows every later timer of the thread.
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bound.start(timeoutMs);
         loop.exec();
     }
     return *done ? *result : QVariant();
