@@ -526,32 +526,38 @@ private:
         }
         if (found != nullptr)
             return out_.add(*found);
-        scratch_.clear();
-        appendLegacyAttributes(scratch_, markup);
-        out_.add(scratch_);
+        appendLegacyAttributes(out_, markup);
     }
 
+    static void addGbk(Text& out, View text) { appendGbk(out, text); }
+    static void addGbk(WrittenBytes& out, View text) { out.addGbk(text); }
+    static void addBytes(Text& out, std::string_view bytes) { out += bytes; }
+    static void addBytes(WrittenBytes& out, std::string_view bytes) { out.add(bytes); }
+
     // The attributes of the engine's start tag (` name="value"` each, values
-    // escaped by the engine) written by rules 2 to 5.
-    void appendLegacyAttributes(Text& written, View markup)
+    // escaped by the engine) written by rules 2 to 5, into a kept set or
+    // straight into the output.
+    template <typename Out>
+    void appendLegacyAttributes(Out& written, View markup)
     {
         for (std::size_t i = 0; i < markup.size() && markup[i] == u' ';) {
             const std::size_t equals = markup.find(u"=\"", i + 1);
             const std::size_t quote = equals == npos ? npos : findUnit(markup, u'"', equals + 2);
             if (quote == npos)
                 break;
-            const HtmlAttributeRules& rules = attributeRules(markup.substr(i + 1, equals - i - 1));
+            const AttributeFacts& facts = attributeFacts(markup.substr(i + 1, equals - i - 1));
+            const HtmlAttributeRules& rules = facts.rules;
             const View raw = markup.substr(equals + 2, quote - equals - 2);
             i = quote + 1;
-            appendGbk(written, rules.writtenName);
+            addBytes(written, facts.writtenName);
             if (rules.bare)
                 continue;
             if (const ValueTraits traits = traitsOf(raw); traits.plain && !rules.style) {
                 const bool quoted = rules.alwaysQuoted || raw.empty() || traits.needsQuotes;
-                written += quoted ? "=\"" : "=";
-                appendGbk(written, raw);
+                addBytes(written, quoted ? "=\"" : "=");
+                addGbk(written, raw);
                 if (quoted)
-                    written += '"';
+                    addBytes(written, "\"");
                 continue;
             }
             std::u16string unescaped;
@@ -561,17 +567,29 @@ private:
             std::u16string style;
             if (rules.style)
                 text = style = legacyStyle(text);
-            written += '=';
-            if (rules.alwaysQuoted || text.empty() || valueNeedsQuotes(text))
-                appendQuotedValue(written, text);
-            else
-                appendGbk(written, text);
+            addBytes(written, "=");
+            if (rules.alwaysQuoted || text.empty() || valueNeedsQuotes(text)) {
+                scratch_.clear();
+                appendQuotedValue(scratch_, text);
+                addBytes(written, scratch_);
+            } else {
+                addGbk(written, text);
+            }
         }
     }
 
-    const HtmlAttributeRules& attributeRules(View name)
+    // An attribute name's rules, and its written name in GBK.
+    struct AttributeFacts {
+        HtmlAttributeRules rules;
+        Text writtenName;
+    };
+    const AttributeFacts& attributeFacts(View name)
     {
-        return attributeRules_.findOrMake(name, [&] { return htmlAttributeRules(name); });
+        return attributeRules_.findOrMake(name, [&] {
+            AttributeFacts facts{htmlAttributeRules(name), {}};
+            facts.writtenName = utf16ToGbk(facts.rules.writtenName);
+            return facts;
+        });
     }
 
     // Attributes of SVG and MathML elements: qualified names, every value quoted.
@@ -614,7 +632,7 @@ private:
     std::optional<MarkupSpace> rootSpace_;
     std::optional<RawTextAhead> rawTextAhead_;
     ViewTable<NameFacts> names_;
-    ViewTable<HtmlAttributeRules> attributeRules_;
+    ViewTable<AttributeFacts> attributeRules_;
     ViewTable<Text> attributeSets_;
     Text scratch_;
 };

@@ -112,6 +112,20 @@
   // a member of the document in every world.
   const documentElementsByTagName = Document.prototype.getElementsByTagName;
 
+  // The collections a read counts through, kept while their element lives:
+  // the engine keeps a live collection's length until the document changes,
+  // but only while the collection itself is kept, and a collection nobody
+  // holds is collected between reads, so each read would walk the whole
+  // document again for every name.
+  const keptCollections = new WeakMap();
+  function collectionOf(node, name) {
+    let byName = keptCollections.get(node);
+    if (byName === undefined) keptCollections.set(node, (byName = new Map()));
+    let found = byName.get(name);
+    if (found === undefined) byName.set(name, (found = (isNodeOf(node, 9) ? documentElementsByTagName : elementsByTagName).call(node, name)));
+    return found;
+  }
+
   // A long markup crosses in parts: an answer of more than about 230 KB
   // costs the engine several times what the same text costs in pieces (a
   // part is at most 192 KB even in three-byte characters). The other parts
@@ -147,15 +161,14 @@
       if (isNodeOf(n, 1) && namespaceOf(n) === XHTML_NAMESPACE) ancestors.push(localNameOf(n));
     }
     // Per name in document order, which is all the program needs: it takes
-    // them per name as the markup meets them. A name's collection is kept by
-    // the engine while the document stays as it is.
+    // them per name as the markup meets them.
     const rawTexts = [];
     const measure = (e) => {
       if (namespaceOf(e) === XHTML_NAMESPACE) rawTexts.push(localNameOf(e), innerHTMLOf(e).length);
     };
     for (const name of rawNames) {
       if (outer && localNameOf(element) === name) measure(element);
-      const found = elementsByTagName.call(element, name);
+      const found = collectionOf(element, name);
       for (let i = 0; i < found.length; ++i) measure(found[i]);
     }
     const text = outer ? outerHTMLOf(element) : innerHTMLOf(element);
@@ -268,7 +281,7 @@
     },
     // The number of elements of the document, which an HTML read's bound
     // grows with.
-    elementCount() { return documentElementsByTagName.call(document, '*').length; },
+    elementCount() { return collectionOf(document, '*').length; },
     size() { return table.size; },
     markup,
   };
