@@ -1,7 +1,8 @@
 // Prints, over five runs, the median time of one late-bound property read
 // against a bare runJavaScript round trip on the same page, and of reading a
 // 1 MB list page's HTML through the bridge against the engine's own markup
-// taken out whole, each run's ratios and their median; then what that read
+// taken out whole (and beside it the same markup's parts taken as a read
+// takes them, not written), each run's ratios and their median; then what that read
 // is made of, in the real engine offscreen, and the list readers on that
 // HTML, as a ratio to one memmem pass over it measured in the same run.
 
@@ -108,13 +109,35 @@ int main(int argc, char** argv)
     web.attach(std::nullopt, browser.nativeWindow());
     const AutoObject document = web.document();
 
+    QWebEnginePage& engine = *browser.page();
+    const QString answerScript =
+        QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
+    // The same answers as a read's, the first and then every other part,
+    // taken and not written: what any read that crosses the markup in parts
+    // costs before a byte is written.
+    auto markupInParts = [&] {
+        const QVariantMap first = evaluateProgramScript(engine, answerScript).toMap();
+        const int parts = first.value(QStringLiteral("p")).toInt();
+        const qlonglong number = first.value(QStringLiteral("r")).toLongLong();
+        int unanswered = parts - 1;
+        QEventLoop loop;
+        for (int part = 1; part < parts; ++part)
+            engine.runJavaScript(QStringLiteral("__bulkrateAutomation.markupPart(%1, %2)").arg(number).arg(part),
+                                 kProgramScriptWorld, [&](const QVariant&) {
+                                     if (--unanswered == 0)
+                                         loop.quit();
+                                 });
+        if (unanswered > 0)
+            loop.exec();
+    };
+
     // Five runs, each a read against its reference taken in turns, so that
     // both see the same load of the machine; each run's ratio is printed,
     // then the median ratio of the five.
     constexpr int kRuns = 5;
-    std::vector<double> readRatios, htmlRatios;
+    std::vector<double> readRatios, htmlRatios, partsRatios;
     Text html;
-    QWebEnginePage& engine = *browser.page();
     QVariant whole;
     double read = 0, bare = 0, outer = 0, crossedWhole = 0;
     for (int run = 1; run <= kRuns; ++run) {
@@ -131,23 +154,30 @@ int main(int argc, char** argv)
         // A pass reads its list page once, seconds after the last read: each
         // read here, and each whole markup taken out beside it, comes after
         // the page has been left alone for half a second.
-        std::vector<double> htmlReads, wholes;
+        std::vector<double> htmlReads, wholes, inParts;
         for (int i = 0; i < 7; ++i) {
             pumpEvents(500);
             htmlReads.push_back(medianMilliseconds(1, [&] { html = web.pageText("outerHTML"); }));
             pumpEvents(500);
             wholes.push_back(
                 medianMilliseconds(1, [&] { whole = evaluateScript(engine, "document.documentElement.outerHTML"); }));
+            pumpEvents(500);
+            inParts.push_back(medianMilliseconds(1, markupInParts));
         }
         std::sort(htmlReads.begin(), htmlReads.end());
         std::sort(wholes.begin(), wholes.end());
+        std::sort(inParts.begin(), inParts.end());
         outer = htmlReads[htmlReads.size() / 2];
         crossedWhole = wholes[wholes.size() / 2];
+        const double partsUnwritten = inParts[inParts.size() / 2];
         readRatios.push_back(read / bare);
         htmlRatios.push_back(outer / crossedWhole);
+        partsRatios.push_back(partsUnwritten / crossedWhole);
         std::printf("run %d: one late-bound read %.3f ms / bare runJavaScript %.3f ms = %.2f;"
-                    " pageText(\"outerHTML\") %.1f ms / the engine's own markup crossed whole %.1f ms = %.2f\n",
-                    run, read, bare, read / bare, outer, crossedWhole, outer / crossedWhole);
+                    " pageText(\"outerHTML\") %.1f ms / the engine's own markup crossed whole %.1f ms = %.2f"
+                    " (its parts taken unwritten %.1f ms = %.2f)\n",
+                    run, read, bare, read / bare, outer, crossedWhole, outer / crossedWhole, partsUnwritten,
+                    partsUnwritten / crossedWhole);
         std::fflush(stdout);
     }
     const double backToBack = medianMilliseconds(15, [&] { html = web.pageText("outerHTML"); });
@@ -170,9 +200,6 @@ int main(int argc, char** argv)
     // whole markup, into GBK. Beside them, the engine's own markup taken
     // out in one answer, the least any read that crosses it whole costs.
     const double markup = medianInPage(engine, 15, "document.documentElement.outerHTML");
-    const QString answerScript =
-        QStringLiteral("__bulkrateAutomation.markup(document, 'outer', %1)")
-            .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact)));
     QVariant answer;
     const double firstAnswer = medianMilliseconds(15, [&] { answer = evaluateProgramScript(engine, answerScript); });
     QVariantMap wholeAnswer = answer.toMap();
@@ -200,6 +227,9 @@ int main(int argc, char** argv)
     std::printf("pageText(\"outerHTML\") / the engine's own markup crossed whole: median of %d runs %.2f (%.2f to %.2f)\n",
                 kRuns, medianOf(htmlRatios), *std::min_element(htmlRatios.begin(), htmlRatios.end()),
                 *std::max_element(htmlRatios.begin(), htmlRatios.end()));
+    std::printf("the same markup's parts taken unwritten / crossed whole: median of %d runs %.2f (%.2f to %.2f)\n",
+                kRuns, medianOf(partsRatios), *std::min_element(partsRatios.begin(), partsRatios.end()),
+                *std::max_element(partsRatios.begin(), partsRatios.end()));
     std::printf("an answer as one string:       median %.3f ms; as an object of two members %.3f ms (%.2f)\n",
                 medianOf(asString), medianOf(asObject), medianOf(asString) / medianOf(asObject));
     std::printf("pageText(\"outerHTML\"), last run: median %.1f ms for %zu bytes, page at rest\n", outer, html.size());
