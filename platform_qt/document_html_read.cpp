@@ -64,19 +64,14 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
             return read->finish(std::nullopt);
         if (read->answer.value(QStringLiteral("p")).toDouble() == 1)
             return read->finish(writtenLegacyHtml(read->answer));
-        // Every number of the answer is checked before it sizes the markup
-        // or the requests for its parts.
-        const std::optional<MarkupParts> parts = MarkupParts::announced(
-            read->answer.value(QStringLiteral("l")).toDouble(), read->answer.value(QStringLiteral("p")).toDouble(),
-            read->answer.value(QStringLiteral("r")).toDouble(),
-            static_cast<std::size_t>(read->answer.value(QStringLiteral("m")).toString().size()));
+        const std::optional<MarkupParts> parts = announcedParts(read->answer);
         if (!parts)
             return read->finish(std::nullopt);
         QTimer::singleShot(static_cast<int>(left), self, [read] { read->finish(std::nullopt); });
         read->html = std::make_unique<PartedHtmlAnswer>(read->answer, *parts);
+        const QStringList requests = self->markupPartRequests(*parts);
         for (std::size_t part = 1; part < parts->partCount(); ++part) {
-            const QString request =
-                self->operation("markupPart", {static_cast<qlonglong>(parts->read()), static_cast<qlonglong>(part)});
+            const QString& request = requests[static_cast<qsizetype>(part - 1)];
             self->page_->runJavaScript(request, kProgramScriptWorld, [read, part, self](const QVariant& text) {
                 if (read->finished || !self)
                     return;

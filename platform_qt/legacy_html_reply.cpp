@@ -87,6 +87,14 @@ QStringList rawTextNames()
     return names;
 }
 
+std::optional<MarkupParts> announcedParts(const QVariantMap& answer)
+{
+    return MarkupParts::announced(answer.value(QStringLiteral("l")).toDouble(),
+                                  answer.value(QStringLiteral("p")).toDouble(),
+                                  answer.value(QStringLiteral("r")).toDouble(),
+                                  static_cast<std::size_t>(answer.value(QStringLiteral("m")).toString().size()));
+}
+
 PartedHtmlAnswer::PartedHtmlAnswer(const QVariantMap& answer, const MarkupParts& parts)
     : localName_(answer.value(QStringLiteral("n")).toString()),
       encoding_(answer.value(QStringLiteral("e")).toString()),

@@ -23,6 +23,11 @@ Text writtenLegacyHtml(const QVariant& reply);
 // The names of the raw-text elements, whose content lengths the page sends.
 QStringList rawTextNames();
 
+// What a first answer ("h") announced of a markup that comes in parts,
+// every number checked before it sizes the markup or the requests for its
+// parts; nothing when the answer cannot describe such a markup.
+std::optional<MarkupParts> announcedParts(const QVariantMap& answer);
+
 // An HTML answer whose markup comes in parts: the page's first answer
 // brings the facts and the first part, the others follow one answer each.
 // Each part is written, on a thread of the writer's own, as soon as the

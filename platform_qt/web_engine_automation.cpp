@@ -369,27 +369,27 @@ AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, s
     if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") ||
         answer.value(QStringLiteral("p")).toDouble() == 1)
         return decode(reply.value);
-    // Every number of the answer is checked before it sizes the markup or
-    // the requests for its parts.
-    std::optional<MarkupParts> parts = MarkupParts::announced(
-        answer.value(QStringLiteral("l")).toDouble(), answer.value(QStringLiteral("p")).toDouble(),
-        answer.value(QStringLiteral("r")).toDouble(),
-        static_cast<std::size_t>(answer.value(QStringLiteral("m")).toString().size()));
+    const std::optional<MarkupParts> parts = announcedParts(answer);
     if (!parts)
         return {true, {}};
     const qint64 left = timeoutMs - elapsed.elapsed();
     if (left <= 0)
         return {true, {}};
-    QStringList requests;
-    for (std::size_t part = 1; part < parts->partCount(); ++part)
-        requests.push_back(operation("markupPart", {static_cast<qlonglong>(parts->read()), static_cast<qlonglong>(part)}));
     PartedHtmlAnswer html(answer, *parts);
-    runAll(requests, static_cast<int>(left),
+    runAll(markupPartRequests(*parts), static_cast<int>(left),
            [&html](qsizetype index, const QVariant& text) { html.arrived(static_cast<std::size_t>(index) + 1, text); });
     std::optional<Text> written = html.finish();
     if (!written)
         return {true, {}};
     return {false, AutoVariant(std::move(*written))};
+}
+
+QStringList WebEngineAutomation::markupPartRequests(const MarkupParts& parts) const
+{
+    QStringList requests;
+    for (std::size_t part = 1; part < parts.partCount(); ++part)
+        requests.push_back(operation("markupPart", {static_cast<qlonglong>(parts.read()), static_cast<qlonglong>(part)}));
+    return requests;
 }
 
 bool WebEngineAutomation::put(const AutoHandle& object, std::string_view name, const AutoVariant& value)

@@ -80,6 +80,8 @@ private:
     std::vector<Reply> runAll(const QStringList& scripts, int timeoutMs, const AnswerTaker& onAnswer = {});
     int htmlReadTimeoutMs();
     Result readHtml(const AutoHandle& object, std::string_view name);
+    // The requests for the parts of a markup after its first.
+    QStringList markupPartRequests(const MarkupParts& parts) const;
     // Releases the handle a late answer brought after its call gave up.
     void releaseUnclaimed(const QVariant& reply);
     QVariant handleJson(const AutoHandle& object) const;
