@@ -56,15 +56,45 @@ ValueTraits traitsOf(View value)
         return kind;
     }();
     unsigned char seen = 0;
-    for (const char16_t c : value) {
+    auto see = [&](char16_t c) {
         if (c < 0x80)
             seen |= kinds[c];
         else if (c == 0xA0)
             seen |= kNotPlain | kQuoted;
         else if (isScriptWhiteSpace(c))
             seen |= kQuoted;
+    };
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Addresses and class names are ASCII above "'" with no "<" or ">":
+    // eight such units a step tell nothing, and only a step with another
+    // unit is looked at one by one.
+    for (; at + 8 <= value.size(); at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
+        __m128i quiet = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x27)),
+                                      _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
+        quiet = _mm_andnot_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'<')), quiet);
+        quiet = _mm_andnot_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'>')), quiet);
+        if (_mm_movemask_epi8(quiet) != 0xFFFF) {
+            for (std::size_t k = at; k < at + 8; ++k)
+                see(value[k]);
+        }
     }
+#endif
+    for (; at < value.size(); ++at)
+        see(value[at]);
     return {(seen & kNotPlain) == 0, (seen & kQuoted) != 0};
+}
+
+// Where the first `="` at or after `from` stands, or npos: the end of an
+// attribute's name in the engine's ` name="value"`.
+std::size_t valueOpening(View markup, std::size_t from)
+{
+    for (std::size_t k = from; k + 1 < markup.size(); ++k) {
+        if (markup[k] == u'=' && markup[k + 1] == u'"')
+            return k;
+    }
+    return npos;
 }
 
 // Appends the text with each white-space run as one blank.
@@ -541,7 +571,7 @@ private:
     void appendLegacyAttributes(Out& written, View markup)
     {
         for (std::size_t i = 0; i < markup.size() && markup[i] == u' ';) {
-            const std::size_t equals = markup.find(u"=\"", i + 1);
+            const std::size_t equals = valueOpening(markup, i + 1);
             const std::size_t quote = equals == npos ? npos : findUnit(markup, u'"', equals + 2);
             if (quote == npos)
                 break;

@@ -12,6 +12,10 @@
 #include "platform/encoding.h"
 #include "text/text.h"
 
+// Each piece's copy is a few instructions: made where it is written, not
+// called (the compiler would not inline them at every place on its own).
+#define WRITTEN_BYTES_INLINE [[gnu::always_inline]] inline
+
 class WrittenBytes {
 public:
     explicit WrittenBytes(std::size_t expected) { bytes_.resize(std::max<std::size_t>(expected, 64)); }
@@ -19,13 +23,29 @@ public:
     std::size_t size() const { return used_; }
     char* data() { return bytes_.data(); }
 
-    void add(char byte) { *room(1) = byte, ++used_; }
-    void add(std::string_view bytes)
+    WRITTEN_BYTES_INLINE void add(char byte) { *room(1) = byte, ++used_; }
+    WRITTEN_BYTES_INLINE void add(std::string_view bytes)
     {
-        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-        used_ += bytes.size();
+        char* const to = room(bytes.size());
+        const char* const from = bytes.data();
+        const std::size_t size = bytes.size();
+        // Names, end tags and attribute names are a few bytes each: two
+        // copies of a fixed size that overlap, instead of a call.
+        if (size < 4) {
+            for (std::size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        } else if (size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else {
+            std::memcpy(to, from, size);
+        }
+        used_ += size;
     }
-    void addGbk(std::u16string_view text)
+    WRITTEN_BYTES_INLINE void addGbk(std::u16string_view text)
     {
         char* const start = room(2 * text.size());
         used_ += static_cast<std::size_t>(writeGbk(start, text) - start);
@@ -41,12 +61,13 @@ public:
     }
 
 private:
-    char* room(std::size_t bytes)
+    WRITTEN_BYTES_INLINE char* room(std::size_t bytes)
     {
-        if (bytes_.size() - used_ < bytes)
-            bytes_.resize(std::max(bytes_.size() * 2, used_ + bytes));
+        if (bytes_.size() - used_ < bytes) [[unlikely]]
+            grow(bytes);
         return bytes_.data() + used_;
     }
+    [[gnu::noinline]] void grow(std::size_t bytes) { bytes_.resize(std::max(bytes_.size() * 2, used_ + bytes)); }
 
     Text bytes_;
     std::size_t used_ = 0;

@@ -105,6 +105,39 @@ TEST(legacy_html_writer_core, unmatched_end_tags_and_blanks_before_comments_stil
         EXPECT_EQ(written(c.markup), c.written) << std::string(c.markup.begin(), c.markup.end());
 }
 
+TEST(legacy_html_writer_core, one_character_anywhere_in_a_long_value_decides_its_quotes)
+{
+    // Long values are looked at eight characters a step: the character that
+    // makes a value quoted, or not plain, counts in every place of a step
+    // and after the last whole one.
+    const struct {
+        std::u16string_view asTheEngineWritesIt;
+        std::string_view written;
+        char quote; // '\0': no quotes
+    } cases[] = {
+        {u"!", "!", '\0'},       {u"(", "(", '\0'},         {u"\u4e2d", "\u4e2d", '\0'},
+        {u"&amp;", "&", '\0'},   {u" ", " ", '"'},          {u"\t", "\t", '"'},
+        {u"%", "%", '"'},         {u"'", "'", '"'},          {u"<", "&lt;", '"'},
+        {u">", "&gt;", '"'},         {u"&nbsp;", "&nbsp;", '"'}, {u"\u3000", "\u3000", '"'},
+        {u"&quot;", "\"", '\''},
+    };
+    const std::u16string plain = u"abcdefghijklmnopqrstuvw"; // 23: two steps and seven more
+    for (const auto& c : cases) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::u16string markup = u"<span title=\"";
+            markup += plain.substr(0, at);
+            markup += c.asTheEngineWritesIt;
+            markup += plain.substr(at);
+            markup += u"\">x</span>";
+            const std::string ascii(plain.begin(), plain.end());
+            std::string value = ascii.substr(0, at) + std::string(c.written) + ascii.substr(at);
+            if (c.quote != '\0')
+                value = c.quote + value + c.quote;
+            EXPECT_EQ(written(markup), "<SPAN title=" + value + ">x</SPAN>") << c.written << " at " << at;
+        }
+    }
+}
+
 TEST(legacy_html_writer_core, markup_written_while_it_comes_is_written_as_the_whole)
 {
     // Each piece of markup may be cut anywhere by the parts it crosses in: in
