@@ -627,8 +627,8 @@ private:
     {
         std::size_t i = 0;
         while (i < markup.size() && markup[i] == u' ') {
-            const std::size_t equals = markup.find(u"=\"", i + 1);
-            const std::size_t quote = equals == npos ? npos : markup.find(u'"', equals + 2);
+            const std::size_t equals = valueOpening(markup, i + 1);
+            const std::size_t quote = equals == npos ? npos : findUnit(markup, u'"', equals + 2);
             if (quote == npos)
                 break;
             out_.addGbk(markup.substr(i, equals - i + 1));

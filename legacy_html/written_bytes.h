@@ -12,10 +12,8 @@
 #include "platform/encoding.h"
 #include "text/text.h"
 
-// Each piece's copy is a few instructions: made where it is written, not
-// called (the compiler would not inline them at every place on its own).
-#define WRITTEN_BYTES_INLINE [[gnu::always_inline]] inline
-
+// Each piece's copy is a few instructions, made where it is written: the
+// compiler would not inline them at every place on its own.
 class WrittenBytes {
 public:
     explicit WrittenBytes(std::size_t expected) { bytes_.resize(std::max<std::size_t>(expected, 64)); }
@@ -23,8 +21,8 @@ public:
     std::size_t size() const { return used_; }
     char* data() { return bytes_.data(); }
 
-    WRITTEN_BYTES_INLINE void add(char byte) { *room(1) = byte, ++used_; }
-    WRITTEN_BYTES_INLINE void add(std::string_view bytes)
+    [[gnu::always_inline]] void add(char byte) { *room(1) = byte, ++used_; }
+    [[gnu::always_inline]] void add(std::string_view bytes)
     {
         char* const to = room(bytes.size());
         const char* const from = bytes.data();
@@ -45,7 +43,7 @@ public:
         }
         used_ += size;
     }
-    WRITTEN_BYTES_INLINE void addGbk(std::u16string_view text)
+    [[gnu::always_inline]] void addGbk(std::u16string_view text)
     {
         char* const start = room(2 * text.size());
         used_ += static_cast<std::size_t>(writeGbk(start, text) - start);
@@ -61,7 +59,7 @@ public:
     }
 
 private:
-    WRITTEN_BYTES_INLINE char* room(std::size_t bytes)
+    [[gnu::always_inline]] char* room(std::size_t bytes)
     {
         if (bytes_.size() - used_ < bytes) [[unlikely]]
             grow(bytes);

@@ -115,10 +115,18 @@ TEST(legacy_html_writer_core, one_character_anywhere_in_a_long_value_decides_its
         std::string_view written;
         char quote; // '\0': no quotes
     } cases[] = {
-        {u"!", "!", '\0'},       {u"(", "(", '\0'},         {u"\u4e2d", "\u4e2d", '\0'},
-        {u"&amp;", "&", '\0'},   {u" ", " ", '"'},          {u"\t", "\t", '"'},
-        {u"%", "%", '"'},         {u"'", "'", '"'},          {u"<", "&lt;", '"'},
-        {u">", "&gt;", '"'},         {u"&nbsp;", "&nbsp;", '"'}, {u"\u3000", "\u3000", '"'},
+        {u"!", "!", '\0'},
+        {u"(", "(", '\0'},
+        {u"\u4e2d", "\u4e2d", '\0'},
+        {u"&amp;", "&", '\0'},
+        {u" ", " ", '"'},
+        {u"\t", "\t", '"'},
+        {u"%", "%", '"'},
+        {u"'", "'", '"'},
+        {u"<", "&lt;", '"'},
+        {u">", "&gt;", '"'},
+        {u"&nbsp;", "&nbsp;", '"'},
+        {u"\u3000", "\u3000", '"'},
         {u"&quot;", "\"", '\''},
     };
     const std::u16string plain = u"abcdefghijklmnopqrstuvw"; // 23: two steps and seven more
