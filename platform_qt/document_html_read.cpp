@@ -21,6 +21,8 @@ struct DocumentRead {
     QVariantMap answer;
     std::unique_ptr<PartedHtmlAnswer> html;
     bool finished = false;
+    // The document lacked the bridge and was given it.
+    bool bridgeGiven = false;
 
     void finish(std::optional<Text> written)
     {
@@ -46,14 +48,26 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
     QTimer::singleShot(kHtmlReadTimeoutCapMs, this, [read] { read->finish(std::nullopt); });
     const QByteArray names =
         QJsonDocument(QJsonArray::fromStringList(rawTextNames())).toJson(QJsonDocument::Compact);
+    // 'm': the document lacks the bridge.
     const QString first = QStringLiteral(
-        "(function(n){var b=window.__bulkrateAutomation;if(!b||!document.documentElement)return null;"
+        "(function(n){var b=window.__bulkrateAutomation;if(!b)return 'm';if(!document.documentElement)return null;"
         "try{return {c:b.elementCount(),h:b.markup(document.documentElement,'outer',n)};}catch(e){return null;}})(%1)")
         .arg(QString::fromUtf8(names));
     QPointer<WebEngineAutomation> self(this);
-    page_->runJavaScript(first, kProgramScriptWorld, [read, self](const QVariant& value) {
+    using Answer = std::function<void(const QVariant&)>;
+    auto firstAnswer = std::make_shared<Answer>();
+    // Weak: the answer to the script that gives the bridge is this answer again.
+    *firstAnswer = [read, self, first, again = std::weak_ptr<Answer>(firstAnswer)](const QVariant& value) {
         if (read->finished || !self || !self->page_)
             return;
+        if (value.typeId() == QMetaType::QString && value.toString() == QLatin1String("m")) {
+            const std::shared_ptr<Answer> answer = again.lock();
+            if (read->bridgeGiven || !answer)
+                return read->finish(std::nullopt);
+            read->bridgeGiven = true;
+            return self->page_->runJavaScript(self->creationScripts() + first, kProgramScriptWorld,
+                                              [answer](const QVariant& retried) { (*answer)(retried); });
+        }
         const QVariantMap reply = value.toMap();
         bool isNumber = false;
         const double count = reply.value(QStringLiteral("c")).toDouble(&isNumber);
@@ -83,5 +97,6 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
                     read->finish(read->html->finish());
             });
         }
-    });
+    };
+    page_->runJavaScript(first, kProgramScriptWorld, [firstAnswer](const QVariant& value) { (*firstAnswer)(value); });
 }

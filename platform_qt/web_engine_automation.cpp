@@ -62,6 +62,23 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
     add(QStringLiteral("bulkrate-automation"), bridgeSource());
 }
 
+// A document can lack what the page's documents get at their creation: one
+// made before the scripts were installed, and any document of a kept page
+// once a few hundred pages with scripts of their own came and went in the
+// same renderer (the engine then stops running the kept page's scripts).
+// Each script guards against running twice.
+QString WebEngineAutomation::creationScripts() const
+{
+    QString source;
+    if (!page_)
+        return source;
+    for (const QWebEngineScript& script : page_->scripts().toList()) {
+        if (script.worldId() == kProgramScriptWorld && script.injectionPoint() == QWebEngineScript::DocumentCreation)
+            source += script.sourceCode() + QStringLiteral("\n;");
+    }
+    return source;
+}
+
 void WebEngineAutomation::installNoLayoutStyle(QWebEnginePage* page)
 {
     QWebEngineScriptCollection& scripts = page->scripts();
@@ -72,6 +89,7 @@ void WebEngineAutomation::installNoLayoutStyle(QWebEnginePage* page)
     script.setName(name);
     script.setSourceCode(QStringLiteral(
         "(function () { try {"
+        " if (window.__bulkrateUnlaidOut) return; window.__bulkrateUnlaidOut = true;"
         " const sheet = new CSSStyleSheet(); sheet.replaceSync('html { display: none !important }');"
         " document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
         " } catch (e) { /* a document without adopted sheets is laid out as any */ } })();"));
@@ -312,10 +330,7 @@ AutoObject WebEngineAutomation::document()
     const std::shared_ptr<WebEngineAutomation> keepAlive = shared_from_this();
     Reply reply = run(operation("root", {}));
     if (reply.answered && reply.value.typeId() == QMetaType::QString && reply.value.toString() == QLatin1String("m")) {
-        // A document made before the scripts were installed: give it the
-        // bridge now.
-        run(legacyMembersSource() + QLatin1Char('\n') + bridgeSource() +
-            QStringLiteral(";0"));
+        run(creationScripts() + QStringLiteral(";0"));
         reply = run(operation("root", {}));
     }
     return reply.answered ? decode(reply.value).value.object() : AutoObject{};

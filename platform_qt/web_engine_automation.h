@@ -91,6 +91,9 @@ private:
     QString operation(const char* op, const QVariantList& arguments) const;
     // Script that tells the page where its view is on the screen.
     QString viewPlacement() const;
+    // The scripts the page's documents get in the program's world at their
+    // creation, as one script, for a document that lacks them.
+    QString creationScripts() const;
 
     QPointer<QWebEnginePage> page_;
     // Set when a call ran out of time or the renderer went away: later calls

@@ -4,6 +4,7 @@
 // finds their document windows and the documents they hold.
 
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -109,3 +110,27 @@ TEST_F(HiddenBrowserTest, a_stopped_rating_request_goes_with_its_page)
 }
 
 } // namespace
+
+// The engine stops giving a kept page's new documents the program's scripts
+// once a few hundred pages came and went beside it in the same renderer; a
+// run lets a page go for every rating it sends.
+TEST_F(HiddenBrowserTest, the_list_browser_reads_every_new_document_while_hundreds_of_rating_pages_come_and_go)
+{
+    BrowserControl* list = BrowserControl::withoutView(&window, Life::Kept);
+    BrowserControl* rating = BrowserControl::withoutView(&window, Life::ReleasedWhenAnswered);
+    for (int pass = 0; pass < 40; ++pass) {
+        for (int sent = 0; sent < 10; ++sent)
+            ASSERT_EQ(load(*rating, "/list").state, LoadStatus::State::Loaded);
+        ASSERT_EQ(load(*list, "/list").state, LoadStatus::State::Loaded) << "pass " << pass;
+        list->beginHtmlRead();
+        QElapsedTimer waited;
+        waited.start();
+        while (list->htmlRead().state == HtmlRead::State::Reading && waited.elapsed() < 25000)
+            pumpEvents(5);
+        ASSERT_EQ(list->htmlRead().state, HtmlRead::State::Read) << "pass " << pass;
+        EXPECT_NE(list->htmlRead().html.find("<P id=row>row one</P>"), Text::npos);
+        // Read as a hidden page's document: not laid out.
+        EXPECT_EQ(evaluateScript(*list->page(), "getComputedStyle(document.documentElement).display").toString(), "none")
+            << "pass " << pass;
+    }
+}
