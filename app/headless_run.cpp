@@ -113,6 +113,8 @@ int runHeadless(const HeadlessOptions& options)
                   RunBrowsers{browsers.list(), [&](const Text& name) -> Browser& { return browsers.named(name); }},
                   timer, clock, options.sites);
     run.pageDumpFile = options.pageDumpFile;
+    if (options.historyFile)
+        run.historyFile = *options.historyFile;
     QObject::connect(&tick, &QTimer::timeout, [&run] { run.onTimerTick(); });
 
     QEventLoop loop;

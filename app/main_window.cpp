@@ -226,7 +226,11 @@ void MainWindow::showRunInputsInUse(bool running)
     controls_.buyerBox->setToolTip(inUse);
 }
 
-void MainWindow::keepRatingHistory(std::filesystem::path file) { history_.emplace(std::move(file)); }
+void MainWindow::keepRatingHistory(std::filesystem::path file)
+{
+    ratingRun().historyFile = file;
+    history_.emplace(std::move(file));
+}
 
 void MainWindow::useRatingTexts(std::vector<Text> texts)
 {

@@ -5,6 +5,8 @@
 // clock does not move.
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -26,6 +28,9 @@ public:
 
 // Local date and time as "YYYY-MM-DD HH:MM:SS".
 Text dateTimeText(DateTime when);
+// The time a dateTimeText gave, read back as local time; nothing for any
+// other text.
+std::optional<DateTime> dateTimeFromText(std::string_view text);
 
 // Seconds since 1970-01-01 UTC, with fractions: the whole part changes
 // every second.

@@ -1,5 +1,7 @@
 #include "activity_log.h"
 
+#include <algorithm>
+
 #include "platform/encoding.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -118,6 +120,20 @@ Text notResentLine(const Text& now, const Text& title, const Text& dealId, int t
 {
     return concatText(now, gbk(" 不再提交："), title, " ", gbk("单号:"), dealId, gbk("（已提交"), integerToText(timesSent),
                       gbk("次仍未评价成功）\r\n"));
+}
+
+Text heldUnknownLine(const Text& now, const Text& title, const Text& dealId, std::chrono::seconds left)
+{
+    const long long minutesLeft = std::max<long long>((left.count() + 59) / 60, 1);
+    return concatText(now, gbk(" 暂不提交："), title, " ", gbk("单号:"), dealId,
+                      gbk("（上次的评价请求超时，结果未知；"), integerToText(minutesLeft),
+                      gbk("分钟后仍待评价才再提交一次）\r\n"));
+}
+
+Text resendUnknownLine(const Text& now, const Text& title, const Text& dealId)
+{
+    return concatText(now, gbk(" 再提交一次："), title, " ", gbk("单号:"), dealId,
+                      gbk("（上次的评价请求超时，结果未知，此后不再提交）\r\n"));
 }
 
 Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId)

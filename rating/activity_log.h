@@ -1,6 +1,7 @@
 #pragma once
 // Every text the run shows: status texts and log lines.
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -48,6 +49,11 @@ Text listUnreadableLine(const Text& now, const Text& total);
 Text incompleteListProblem();             // a list without deal rows, total or page-info
 Text listIncompleteEndLine(const Text& now, int lists);
 Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent);
+// A send of the deal was stopped at its bound and may still arrive: the deal
+// waits `left` more (told in whole minutes, rounded up) before its one more send.
+Text heldUnknownLine(const Text& now, const Text& title, const Text& dealId, std::chrono::seconds left);
+// The one more send after a send of unknown outcome.
+Text resendUnknownLine(const Text& now, const Text& title, const Text& dealId);
 // Gone from the list, though this run's rating of it never arrived.
 Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);

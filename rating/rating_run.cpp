@@ -8,6 +8,7 @@
 #include "rating/end_notice.h"
 #include "rating/pending_deals.h"
 #include "rating/rating_request.h"
+#include "rating/unknown_sends.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
@@ -41,7 +42,9 @@ void RatingRun::start(RunInputs inputs)
     if (running())
         return;
     state_.begin(std::move(inputs), clock_.monotonicNow());
-    sender_.begin(state_.inputs(), slowestSecondsPerRating, ratingAnswerLimitSeconds);
+    const std::chrono::seconds holdOff(std::max(unknownSendHoldOffSeconds, 0));
+    sender_.begin(state_.inputs(), slowestSecondsPerRating, ratingAnswerLimitSeconds, holdOff,
+                  recentUnknownSends(historyFile, clock_.now(), holdOff));
     list_.dumpFile = pageDumpFile;
     list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);
     view_.runBegan(state_.inputs());
@@ -201,7 +204,10 @@ void RatingRun::beginPass(const ListPage& page)
     if (!leftUnrated.empty()) {
         std::vector<Text> dealIds;
         for (const PendingDeal& deal : leftUnrated) {
-            if (!ledger().find(deal.dealId))
+            const Instant at = clock_.monotonicNow();
+            if (const std::optional<Instant> until = ledger().heldOffUntil(deal.dealId, at))
+                view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId, std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
+            else if (!ledger().find(deal.dealId))
                 view_.appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
             dealIds.push_back(deal.dealId);
         }

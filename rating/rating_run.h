@@ -77,8 +77,14 @@ public:
     // countdown, the pace); shorter only where a test runs the run and a
     // marketplace on a faster shared clock;
     int tickMilliseconds = 1000;
-    // a rating request that has not answered this long is stopped.
+    // a rating request that has not answered this long is stopped;
     int ratingAnswerLimitSeconds = SubmissionBrowsers::kAnswerLimitSeconds;
+    // a deal whose request was stopped so is not sent again for this long
+    // (then once more at most), whichever run sent it;
+    int unknownSendHoldOffSeconds = static_cast<int>(RunLedger::kUnknownSendHoldOff.count());
+    // the rating history, where the sends of earlier runs are found; none
+    // when empty.
+    std::filesystem::path historyFile;
 
 private:
     void requestRatingList();

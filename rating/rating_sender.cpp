@@ -8,11 +8,17 @@
 
 Text RatingSender::now() const { return nowText(clock_); }
 
-void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds)
+void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds,
+                         std::chrono::seconds unknownSendHoldOff,
+                         const std::vector<EarlierUnknownSend>& earlierUnknownSends)
 {
     inputs_ = inputs;
     texts_ = RatingTextTurns(inputs.ratingTexts, inputs.rating.ratingText);
     ledger_.clear();
+    ledger_.unknownSendHoldOff = unknownSendHoldOff;
+    const Instant now = clock_.monotonicNow();
+    for (const EarlierUnknownSend& send : earlierUnknownSends)
+        ledger_.holdEarlierUnknownSend(send.dealId, now - send.age);
     runDeals_ = 0;
     submissions_.answerLimit = std::chrono::seconds(answerLimitSeconds);
     pass_.reset();
@@ -33,7 +39,7 @@ void RatingSender::tick()
 std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>& rows, bool holdsEveryPendingDeal,
                                                  Instant listRequestedAt)
 {
-    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt);
+    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt, clock_.monotonicNow());
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
     for (const LedgerEntry& entry : review.goneElsewhere)
@@ -87,9 +93,8 @@ void RatingSender::passStep()
             pass_->advance();
             continue;
         }
-        if (!ledger_.maySend(row.deal.dealId)) {
-            const LedgerEntry* sent = ledger_.find(row.deal.dealId);
-            view_.appendLog(notResentLine(now(), row.deal.title, row.deal.dealId, sent ? sent->sendCount : 0));
+        if (!ledger_.maySend(row.deal.dealId, clock_.monotonicNow())) {
+            tellNotSent(row.deal);
             pass_->advance();
             continue;
         }
@@ -115,8 +120,11 @@ void RatingSender::passStep()
         if (!burstBegan_)
             burstBegan_ = ticks_;
         burstEnded_ = ticks_;
+        const bool resendsUnknown = ledger_.resendsUnknown(row.deal.dealId);
         ledger_.recordSent(row.deal, ratingText, inputs_.rating.iAmBuyer, pace_.refusalUsesATry());
         view_.appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
+        if (resendsUnknown)
+            view_.appendLog(resendUnknownLine(now(), row.deal.title, row.deal.dealId));
         tell(*ledger_.find(row.deal.dealId));
         pass_->advance();
         runDeals_ = std::max(runDeals_, ledger_.dealsSent());
@@ -125,6 +133,18 @@ void RatingSender::passStep()
             return; // the next row a second later
     }
     pass_.reset();
+}
+
+void RatingSender::tellNotSent(const PendingDeal& deal)
+{
+    const Instant at = clock_.monotonicNow();
+    if (const std::optional<Instant> until = ledger_.heldOffUntil(deal.dealId, at)) {
+        view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId,
+                                        std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
+        return;
+    }
+    const LedgerEntry* sent = ledger_.find(deal.dealId);
+    view_.appendLog(notResentLine(now(), deal.title, deal.dealId, sent ? sent->sendCount : 0));
 }
 
 void RatingSender::holdOffAfterRefusals()
@@ -155,14 +175,14 @@ RatingSender::Answers RatingSender::collectAnswers()
         case SubmissionEnd::How::TimedOut: {
             const bool timedOut = end.how == SubmissionEnd::How::TimedOut;
             answers.timedOut = answers.timedOut || timedOut;
-            ledger_.recordNotDelivered(end.dealId, timedOut);
+            ledger_.recordNotDelivered(end.dealId, timedOut, clock_.monotonicNow());
             view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, timedOut ? gbk("超时") : end.problem));
             tell(*entry);
             break;
         }
         case SubmissionEnd::How::LoginPage:
             answers.loginPage = true;
-            ledger_.recordNotDelivered(end.dealId, false);
+            ledger_.recordNotDelivered(end.dealId, false, clock_.monotonicNow());
             view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, gbk("登录已失效")));
             tell(*entry);
             break;

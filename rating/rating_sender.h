@@ -15,6 +15,7 @@
 #include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "rating/run_ledger.h"
+#include "rating/unknown_sends.h"
 #include "rating/run_view.h"
 #include "rating/site_config.h"
 #include "rating/submission_browsers.h"
@@ -29,7 +30,10 @@ public:
 
     // A run begins: nothing of the last one counts but its requests still
     // loading, which anyLoading() tells of until they end.
-    void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds);
+    // Sends of earlier runs stopped at their bound hold their deals off
+    // for `unknownSendHoldOff`, as this run's own do.
+    void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds,
+               std::chrono::seconds unknownSendHoldOff, const std::vector<EarlierUnknownSend>& earlierUnknownSends);
     // One tick of the run: the pace counts in ticks, as the pass does, so a
     // timer that fires a little early loses no step.
     void tick();
@@ -63,6 +67,8 @@ public:
 
 private:
     void holdOffAfterRefusals();
+    // The log's word on a row the ledger does not let go out.
+    void tellNotSent(const PendingDeal& deal);
     void tell(const LedgerEntry& entry);
     Text now() const;
 

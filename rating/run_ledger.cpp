@@ -1,8 +1,10 @@
 #include "run_ledger.h"
 
+#include <algorithm>
+
 #include "rating/rating_pass.h"
 
-ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
+ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt, Instant now)
 {
     std::map<Text, const PendingDeal*> listed;
     for (const PendingDeal& row : rows)
@@ -41,7 +43,7 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
 
     bool anythingLeft = false;
     for (const auto& [id, row] : listed) {
-        if (isSendable(*row) && maySend(id)) {
+        if (isSendable(*row) && maySend(id, now)) {
             anythingLeft = true;
             break;
         }
@@ -53,14 +55,48 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
     return review;
 }
 
-bool RunLedger::maySend(const Text& dealId) const
+std::optional<Instant> RunLedger::heldOffUntil(const Text& dealId, Instant now) const
 {
+    std::optional<Instant> stopped;
+    if (const auto earlier = earlierUnknownSends_.find(dealId); earlier != earlierUnknownSends_.end())
+        stopped = earlier->second;
+    if (const auto it = entries_.find(dealId); it != entries_.end() && it->second.unknownSends > 0)
+        stopped = std::max(stopped.value_or(Instant{}), it->second.lastUnknownAt);
+    if (!stopped || now - *stopped >= unknownSendHoldOff)
+        return std::nullopt;
+    return *stopped + unknownSendHoldOff;
+}
+
+bool RunLedger::resendsUnknown(const Text& dealId) const
+{
+    const auto it = entries_.find(dealId);
+    return (it != entries_.end() && it->second.unknownSends > 0) ||
+           (it == entries_.end() && earlierUnknownSends_.count(dealId) > 0);
+}
+
+bool RunLedger::maySend(const Text& dealId, Instant now) const
+{
+    if (heldOffUntil(dealId, now))
+        return false;
     const auto it = entries_.find(dealId);
     if (it == entries_.end())
         return true;
     const LedgerEntry& entry = it->second;
-    return !entry.loading && entry.outcome != RatingOutcome::Sent && entry.outcome != RatingOutcome::Taken &&
-           entry.sendCount - entry.sparedSends < kMaxSends;
+    if (entry.loading || entry.outcome == RatingOutcome::Sent || entry.outcome == RatingOutcome::Taken)
+        return false;
+    // One more send after one of unknown outcome, whichever run made it.
+    const bool earlierUnknown = earlierUnknownSends_.count(dealId) > 0;
+    if (earlierUnknown && entry.sendCount >= 1)
+        return entry.unknownSends == 0 && entry.sendCount - entry.sparedSends < kMaxSends;
+    if (entry.unknownSends > 0 && entry.sendCount > entry.sendsAtFirstUnknown)
+        return false;
+    return entry.sendCount - entry.sparedSends < kMaxSends;
+}
+
+void RunLedger::holdEarlierUnknownSend(const Text& dealId, Instant stoppedAt)
+{
+    Instant& latest = earlierUnknownSends_[dealId];
+    latest = std::max(latest, stoppedAt);
 }
 
 void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry)
@@ -88,13 +124,18 @@ void RunLedger::recordAnswered(const Text& dealId, Instant at)
     it->second.answeredAt = at;
 }
 
-void RunLedger::recordNotDelivered(const Text& dealId, bool timedOut)
+void RunLedger::recordNotDelivered(const Text& dealId, bool timedOut, Instant at)
 {
     const auto it = entries_.find(dealId);
     if (it == entries_.end())
         return;
     it->second.loading = false;
     it->second.timedOut = timedOut;
+    if (timedOut) {
+        if (it->second.unknownSends++ == 0)
+            it->second.sendsAtFirstUnknown = it->second.sendCount;
+        it->second.lastUnknownAt = at;
+    }
     it->second.outcome = RatingOutcome::NotDelivered;
     ++notDeliveredCount_;
 }

@@ -6,9 +6,12 @@
 // (a list of one page) was taken, and gone from one page of several, it
 // waits. A deal has two tries in a run (a refusal the run forgives while it
 // slows down uses none), and a list that holds nothing else the run may
-// still send ends the run.
+// still send ends the run. A send stopped at its bound may still arrive:
+// the deal waits out a hold-off before its one more send.
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,6 +41,12 @@ struct LedgerEntry {
     RatingOutcome outcome = RatingOutcome::Sent;
     bool loading = false;  // the latest request has not answered yet
     bool timedOut = false; // NotDelivered: the request did not answer in time
+    // Sends stopped at their bound: they may still reach the marketplace,
+    // so their outcome is unknown. The first such stop, when the deal had
+    // been sent this many times, and the latest one.
+    int unknownSends = 0;
+    int sendsAtFirstUnknown = 0;
+    Instant lastUnknownAt{};
     bool goneElsewhere = false; // NotDelivered, and then gone from a whole list
     Instant answeredAt{};  // when the latest request answered
 };
@@ -67,18 +76,37 @@ struct ListReview {
 class RunLedger {
 public:
     static constexpr int kMaxSends = 2;
+    // A deal whose send was stopped at its bound is not sent again for this
+    // long, then once more at most.
+    static constexpr std::chrono::seconds kUnknownSendHoldOff{600};
+    std::chrono::seconds unknownSendHoldOff = kUnknownSendHoldOff;
 
-    void clear() { *this = RunLedger{}; }
+    // Forgets the last run; the hold-off stays.
+    void clear()
+    {
+        const std::chrono::seconds holdOff = unknownSendHoldOff;
+        *this = RunLedger{};
+        unknownSendHoldOff = holdOff;
+    }
+    // A send of an earlier run, stopped at its bound at `stoppedAt`: the
+    // deal is held off as this run's own would be, and has one send left.
+    void holdEarlierUnknownSend(const Text& dealId, Instant stoppedAt);
 
     // Settles the outcome of every submission the list can tell about.
     // `wholeList`: the list holds every pending deal of the role; it was
     // requested at `listRequestedAt`.
-    ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt);
+    ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt, Instant now);
 
-    bool maySend(const Text& dealId) const;
+    bool maySend(const Text& dealId, Instant now) const;
+    // Why not: a send of unknown outcome is held off until `until`; nothing
+    // when the deal is not held so.
+    std::optional<Instant> heldOffUntil(const Text& dealId, Instant now) const;
+    // The deal's send about to go is the one more after a send of unknown
+    // outcome.
+    bool resendsUnknown(const Text& dealId) const;
     void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry = true);
     void recordAnswered(const Text& dealId, Instant at);
-    void recordNotDelivered(const Text& dealId, bool timedOut);
+    void recordNotDelivered(const Text& dealId, bool timedOut, Instant at);
     // Deals still waiting for the list's word become unknown.
     std::vector<LedgerEntry> closeRun();
 
@@ -92,4 +120,5 @@ private:
     std::vector<Text> order_;         // deal numbers in the order first sent
     int notDeliveredCount_ = 0;
     std::set<Text> everRefused_; // refused at least once
+    std::map<Text, Instant> earlierUnknownSends_; // stopped at their bound in an earlier run
 };
