@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const kColumnNames[kHistoryColumns] = {"时间", "角色", "交易单号", "宝贝", "对方QQ", "评价内容", "结果"};
-
 // The bytes of `file` from `offset` to its end, read without a lock: the
 // writer appends whole lines, and a line still unfinished is read again
 // next time.
@@ -168,7 +166,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
         section >= static_cast<int>(kHistoryColumns))
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(kColumnNames[section]);
+    const std::string_view name = kHistoryColumnNames[static_cast<std::size_t>(section)];
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 HistoryFilter::HistoryFilter(HistoryModel& model, QObject* parent) : QSortFilterProxyModel(parent), model_(model)

@@ -51,9 +51,26 @@ Text plainDealTitle(const Text& title)
     return plain;
 }
 
+namespace {
+
+// The field without half a character at its end: read on characters, a
+// lead byte there would take the "|" after it for its second byte.
+Text wholeCharacters(Text field)
+{
+    std::size_t at = 0;
+    while (at < field.size())
+        at += isGbkLeadByte(static_cast<unsigned char>(field[at])) ? 2 : 1;
+    if (at > field.size())
+        field.pop_back();
+    return field;
+}
+
+} // namespace
+
 Text dealListItemText(const PendingDeal& deal)
 {
-    return concatText(plainDealTitle(deal.title), "|", deal.dealId, "|", deal.counterpartUin);
+    return concatText(wholeCharacters(plainDealTitle(deal.title)), "|", wholeCharacters(deal.dealId), "|",
+                      wholeCharacters(deal.counterpartUin));
 }
 
 Text dealListSummary(const Text& total, const Text& pageCount)
@@ -91,13 +108,14 @@ std::optional<Text> dealIdOfListItem(const Text& item)
 
 std::optional<PendingDeal> dealOfListItem(const Text& item)
 {
-    const std::size_t uinBar = item.rfind('|');
-    if (uinBar == Text::npos || uinBar == 0)
+    // Split on characters as the deal number is, so the deal recorded is
+    // the one whose page was opened; a "|" only a counterpart could hold
+    // stays in it.
+    const std::vector<std::string_view> fields = splitTextViews(item, "|");
+    if (fields.size() < 3)
         return std::nullopt;
-    const std::size_t dealBar = item.rfind('|', uinBar - 1);
-    if (dealBar == Text::npos)
-        return std::nullopt;
-    return PendingDeal{item.substr(0, dealBar), item.substr(dealBar + 1, uinBar - dealBar - 1), item.substr(uinBar + 1)};
+    const std::size_t uinAt = static_cast<std::size_t>(fields[2].data() - item.data());
+    return PendingDeal{Text(fields[0]), Text(fields[1]), item.substr(uinAt)};
 }
 
 bool isBuyerRatingListAddress(const Text& address)

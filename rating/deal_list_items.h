@@ -12,7 +12,7 @@
 // turned into their characters, and "|" (the items' field separator) as
 // "｜".
 Text plainDealTitle(const Text& title);
-// plain title|dealId|counterpartUin
+// plain title|dealId|counterpartUin, each field whole GBK characters
 Text dealListItemText(const PendingDeal& deal);
 // "需要评价的交易数量：" total "，页数：" page count
 Text dealListSummary(const Text& total, const Text& pageCount);
@@ -20,13 +20,13 @@ Text dealListSummary(const Text& total, const Text& pageCount);
 Text dealRatingPageAddress(const SiteConfig& sites, const Text& dealId);
 // The deal number such an address names ("sDealID="), or "".
 Text dealIdOfRatingPageAddress(const Text& address);
-// The deal number of a list item: its second field, possibly empty; nothing
+// The deal number of a list item: its second field (split on characters),
+// possibly empty; nothing
 // for an item with fewer than two fields.
 std::optional<Text> dealIdOfListItem(const Text& item);
 // The deal a list item shows, its title as shown; nothing for an item with
-// fewer than three fields. The number fields are plain ASCII, so they are
-// cut from the end: a byte "|" inside a two-byte character of the title
-// stays in the title.
+// fewer than three fields. Items are split at "|" characters, never at the
+// byte 0x7C inside a two-byte character.
 std::optional<PendingDeal> dealOfListItem(const Text& item);
 // Whether a rating-list address is the list of deals the buyer has to rate
 // ("type=0"); the seller's is "type=1".

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// The columns of a record: 时间, 角色, 交易单号, 宝贝, 对方QQ, 评价内容, 结果.
-inline constexpr std::size_t kHistoryColumns = 7;
+#include "rating/history_record.h"
 
 struct HistoryLine {
     enum class Kind {
@@ -25,10 +24,6 @@ struct HistoryLine {
     std::array<std::string, kHistoryColumns> fields; // Record: UTF-8, unquoted
     std::string raw;                                 // Torn, Foreign: the line as it stands
 };
-
-// What the 结果 column says, in the four groups the history's chart counts.
-enum class HistoryOutcome { Sent, Taken, NotTaken, Unknown, None };
-HistoryOutcome historyOutcomeOf(std::string_view outcome);
 
 // One line without its line end; `lineNumber` 1-based.
 HistoryLine parseHistoryLine(std::string_view line, std::size_t lineNumber);

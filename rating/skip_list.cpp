@@ -1,6 +1,7 @@
 #include "skip_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/encoding.h"
 #include "rating/numbered_section.h"
@@ -30,6 +31,16 @@ Text trimmed(std::string_view line)
 SkipListLines skipListFromUtf8(std::string_view utf8)
 {
     SkipListLines read;
+    if (utf8.size() > kSkipListMaxBytes) {
+        read.refused.push_back(gbk("名单太大（超过8MB），一个号码也没有读入"));
+        return read;
+    }
+    // Editors that save UTF-8 "with signature" begin the file with a
+    // byte-order mark: it is no character of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        utf8.remove_prefix(kByteOrderMark.size());
+    std::unordered_set<Text> taken;
     long long number = 0;
     for (std::size_t start = 0; start <= utf8.size();) {
         const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
@@ -40,7 +51,9 @@ SkipListLines skipListFromUtf8(std::string_view utf8)
             continue;
         if (!isQqNumber(line))
             read.refused.push_back(concatText(gbk("第"), integerToText(number), gbk("行不是QQ号码（只能是数字）")));
-        else if (std::find(read.numbers.begin(), read.numbers.end(), line) == read.numbers.end())
+        else if (line.front() == '0') // no QQ number begins with 0: it would never match the marketplace's
+            read.refused.push_back(concatText(gbk("第"), integerToText(number), gbk("行不是QQ号码（不以0开头）")));
+        else if (taken.insert(line).second)
             read.numbers.push_back(line);
     }
     return read;
@@ -49,9 +62,10 @@ SkipListLines skipListFromUtf8(std::string_view utf8)
 std::vector<Text> readSkipList(const ProfileStore& store)
 {
     std::vector<Text> numbers;
+    std::unordered_set<Text> taken;
     for (const Text& item : readNumberedSection(store, skipListSection())) {
         const Text number = trimmed(item);
-        if (isQqNumber(number) && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+        if (isQqNumber(number) && number.front() != '0' && taken.insert(number).second)
             numbers.push_back(number);
     }
     return numbers;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "rating/history_reader.h"
+#include "rating/history_record.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<EarlierUnknownSend> recentUnknownSends(const std::filesystem::path& 
     HistoryReader reader;
     std::map<Text, std::chrono::seconds> latest;
     for (const HistoryLine& line : reader.take(historyTail(history))) {
-        if (line.kind != HistoryLine::Kind::Record || line.fields[6] != "未送达（超时）")
+        if (line.kind != HistoryLine::Kind::Record || line.fields[6] != historyOutcomeWord(RatingOutcome::NotDelivered, true))
             continue;
         const std::optional<DateTime> stopped = dateTimeFromText(line.fields[0]);
         if (!stopped)

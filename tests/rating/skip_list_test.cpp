@@ -23,6 +23,12 @@ TEST(SkipListLines, each_line_is_a_number_and_other_lines_are_refused_by_number)
          {G("第2行不是QQ号码（只能是数字）"), G("第3行不是QQ号码（只能是数字）"), G("第4行不是QQ号码（只能是数字）")}},
         {"no number is that long", std::string(21, '1'), {}, {G("第1行不是QQ号码（只能是数字）")}},
         {"nothing", "", {}, {}},
+        // QQ numbers never begin with 0: "050001" would never match 50001.
+        {"a leading zero", "21\n050001\n0\n", {"21"},
+         {G("第2行不是QQ号码（不以0开头）"), G("第3行不是QQ号码（不以0开头）")}},
+        // Editors that save UTF-8 "with signature" begin with a byte-order mark.
+        {"a byte-order mark before the first line", "\xEF\xBB\xBF" "21\r\n22", {"21", "22"}, {}},
+        {"a byte-order mark inside the text", "21\n\xEF\xBB\xBF" "22", {"21"}, {G("第2行不是QQ号码（只能是数字）")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,6 +36,27 @@ TEST(SkipListLines, each_line_is_a_number_and_other_lines_are_refused_by_number)
         EXPECT_EQ(read.refused, c.refused);
         EXPECT_EQ(read.numbers, c.numbers);
     }
+}
+
+TEST(SkipListLines, a_long_list_is_read_whole_and_one_beyond_the_bound_is_refused_as_a_whole)
+{
+    // Far more numbers than any list holds, each once and then each again:
+    // every number is kept once, in the order of its first line.
+    std::string utf8;
+    constexpr int kNumbers = 150'000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kNumbers; ++i)
+            utf8 += std::to_string(100'000'000 + i) + "\r\n";
+    ASSERT_LE(utf8.size(), kSkipListMaxBytes);
+    const SkipListLines read = skipListFromUtf8(utf8);
+    EXPECT_TRUE(read.refused.empty());
+    ASSERT_EQ(read.numbers.size(), static_cast<std::size_t>(kNumbers));
+    EXPECT_EQ(read.numbers.front(), "100000000");
+    EXPECT_EQ(read.numbers.back(), std::to_string(100'000'000 + kNumbers - 1));
+
+    const SkipListLines tooLong = skipListFromUtf8(std::string(kSkipListMaxBytes + 1, '1'));
+    EXPECT_TRUE(tooLong.numbers.empty());
+    EXPECT_EQ(tooLong.refused, std::vector<Text>{G("名单太大（超过8MB），一个号码也没有读入")});
 }
 
 TEST(SkipListStore, the_list_round_trips_through_its_own_section_and_leaves_the_rest_alone)
