@@ -80,6 +80,7 @@ QByteArray faultsJson(const DemoFaults& faults)
                                      {"dealsPerPage", faults.dealsPerPage},
                                      {"ratingDelayMs", faults.ratingDelayMs},
                                      {"ratingLogin", faults.ratingLogin},
+                                     {"ratingSignInForm", faults.ratingSignInForm},
                                      {"listBusy", faults.listBusy}})
         .toJson();
 }
@@ -128,10 +129,12 @@ FaultChange changeFaults(const DemoFaults& current, const FormFields& query)
             faults.refuseAll = true;
         } else if (name == "rating" && value == "login") {
             faults.ratingLogin = true;
+        } else if (name == "rating" && value == "signinform") {
+            faults.ratingSignInForm = true;
         } else if (name == "list" && value == "busy") {
             faults.listBusy = true;
         } else if (name == "rating" && value == "normal") {
-            faults.ratingError = faults.refuseAll = faults.ratingLogin = false;
+            faults.ratingError = faults.refuseAll = faults.ratingLogin = faults.ratingSignInForm = false;
             faults.refuseDeal.clear();
             faults.ratingsPerMinute = 0;
             faults.ratingDelayMs = 0;

@@ -152,6 +152,8 @@ HttpExchangeAnswer DemoMarketplace::accountSite(const HttpExchangeRequest& reque
         // the login page, as a page, and records nothing.
         if (faults_.ratingLogin)
             return gbkPage(200, loginPage(sites()));
+        if (faults_.ratingSignInForm)
+            return gbkPage(200, signInFormPage(sites()));
         HttpExchangeAnswer answer = recordRating(checkRatingRequest(book_, request.query.toStdString()));
         answer.delayMs = faults_.ratingDelayMs; // recorded now, answered later
         return answer;

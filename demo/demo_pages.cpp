@@ -149,6 +149,16 @@ Text loginPage(const SiteConfig& sites)
                                     {{"ACCOUNT", sites.accountBase}}));
 }
 
+Text signInFormPage(const SiteConfig& sites)
+{
+    return shell("演示集市", fillPage(R"(<form action="$ACCOUNT$/cgi-bin/session" method="post">
+<p>账号 <input name="u"></p>
+<p>密码 <input type="password" name="p"></p>
+<p><input type="submit" value="进入"></p>
+</form>)",
+                                       {{"ACCOUNT", sites.accountBase}}));
+}
+
 Text ratingListPage(const SiteConfig& sites, const Text& userUin, RatingRole role, int pageIndex, int dealsPerPage,
                     const std::vector<DemoDeal>& pending)
 {

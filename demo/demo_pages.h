@@ -18,6 +18,9 @@ Text welcomePage(const SiteConfig& sites, const Text& userUin);
 // What a visitor who is not signed in gets instead of his pages: no list
 // rows and no "total" element.
 Text loginPage(const SiteConfig& sites);
+// A sign-in form as some sites answer an expired session in place: neither
+// its title nor its address names a login, its password field does.
+Text signInFormPage(const SiteConfig& sites);
 
 // Page `pageIndex` (from 0) of the deals that wait for the user's rating in
 // `role`; `pending` holds all of them, in list order.

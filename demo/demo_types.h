@@ -56,6 +56,9 @@ struct DemoFaults {
     int dealsPerPage = 0;         // deals on one list page; 0: the site's usual number
     int ratingDelayMs = 0;        // a rating is recorded at once but answered this much later
     bool ratingLogin = false;     // every rating is answered with the login page (200); nothing is recorded
+    // Every rating is answered at its own address with a sign-in form whose
+    // title and address name no login (200); nothing is recorded.
+    bool ratingSignInForm = false;
     bool listBusy = false;        // the list page's own script keeps the page busy 900 ms of every second
 
     bool operator==(const DemoFaults&) const = default;

@@ -3,6 +3,7 @@
 // and write. The window implements them with Qt widgets; tests and headless
 // logic use the in-memory ones beside them.
 
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -103,6 +104,17 @@ struct LoadStatus {
     bool operator==(const LoadStatus&) const = default;
 };
 
+// The forms of a page that answered a navigation: whether any field takes
+// a password, and the addresses its forms post to, as the page resolves
+// them. A page that asks for a password answers no rating, whatever its
+// title says.
+struct PageForms {
+    bool passwordField = false;
+    std::vector<Text> actions;
+
+    bool operator==(const PageForms&) const = default;
+};
+
 // A read of a browser's whole document as HTML (its root's outerHTML, as
 // the program writes it out) that never waits on the page: it is begun, and
 // looked at later.
@@ -129,6 +141,11 @@ public:
     // the page.
     virtual Text pageTitle() const = 0;
     virtual Text pageAddress() const = 0;
+    // The forms of the page that answered the latest navigation, once its
+    // load has ended; told by a browser that lets its page go once answered
+    // (a rating browser), which keeps them; none otherwise. Does not wait
+    // on the page.
+    virtual PageForms pageForms() const = 0;
     // Begins reading the HTML of the document shown now and returns at
     // once; htmlRead() follows the read, which ends within its bound (a page
     // that does not answer in time is unreadable). A later navigation or

@@ -7,6 +7,7 @@
 #include <QWebEngineSettings>
 
 #include "platform_qt/browser_environment.h"
+#include "platform_qt/page_forms_probe.h"
 #include "platform/encoding.h"
 #include "platform_qt/web_engine_automation.h"
 #include "text/text_services.h"
@@ -103,7 +104,11 @@ BrowserControl* BrowserControl::withoutView(QWidget* parent, PageLife life) { re
 
 void BrowserControl::followPage()
 {
-    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserControl::loadFinished);
+    // A page let go once answered tells its load once its forms are known too.
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (pageLife_ != PageLife::ReleasedWhenAnswered)
+            emit loadFinished(ok);
+    });
     connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
     // A renderer that dies while a page loads ends that load: it failed.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -151,6 +156,7 @@ void BrowserControl::navigate(const Text& address)
     read_ = {};
     answeredTitle_.clear();
     answeredAddress_.clear();
+    forms_ = {};
     ++readNumber_;
     awaitingStart_ = true;
     started_ = false;
@@ -168,28 +174,47 @@ void BrowserControl::followLoading(const QWebEngineLoadingInfo& info)
     if (!started_ || status_.state != LoadStatus::State::Loading)
         return;
     started_ = false;
+    LoadStatus ended;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        status_ = {LoadStatus::State::Loaded, {}};
+        ended = {LoadStatus::State::Loaded, {}};
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        status_ = {LoadStatus::State::Failed,
-                   loadFailureReason(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain,
-                                     info.errorCode(), utf8ToGbk(info.errorString().toStdString()))};
+        ended = {LoadStatus::State::Failed,
+                 loadFailureReason(info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain, info.errorCode(),
+                                   utf8ToGbk(info.errorString().toStdString()))};
         break;
     default: // stopped
-        status_ = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
+        ended = {LoadStatus::State::Failed, utf8ToGbk("加载被中止")};
         break;
     }
     answeredTitle_ = utf8ToGbk(page_->title().toStdString());
     answeredAddress_ = page_->url().toString(QUrl::FullyEncoded).toStdString();
-    // Let go once the page has told all of its load (loadFinished comes
-    // after this), unless a new navigation took its place meanwhile.
     if (pageLife_ == PageLife::ReleasedWhenAnswered)
-        QTimer::singleShot(0, this, [this, answered = page_] {
-            if (answered == page_)
-                releasePage();
-        });
+        return settleOnceFormsAreKnown(std::move(ended));
+    status_ = std::move(ended);
+}
+
+// A rating answered with a login form is no rating, whatever its title: the
+// load is told once the page has said what its forms hold (or has not
+// within a call's bound), and the page is let go then.
+void BrowserControl::settleOnceFormsAreKnown(LoadStatus ended)
+{
+    auto settled = std::make_shared<bool>(false);
+    QPointer<BrowserControl> self(this);
+    auto settle = [self, settled, asked = QPointer<QWebEnginePage>(page_), ended](const PageForms& forms) {
+        // A new navigation or a stop took the page's place meanwhile.
+        if (*settled || !self || !asked || asked != self->page_ || self->status_.state != LoadStatus::State::Loading)
+            return;
+        *settled = true;
+        self->forms_ = forms;
+        self->status_ = ended;
+        self->releasePage();
+        emit self->loadFinished(ended.state == LoadStatus::State::Loaded);
+    };
+    page_->runJavaScript(pageFormsScript(), kProgramScriptWorld,
+                         [settle](const QVariant& answer) { settle(pageFormsOf(answer)); });
+    QTimer::singleShot(kAutomationTimeoutMs, this, [settle] { settle(PageForms{}); });
 }
 
 Text loadFailureReason(bool httpStatus, int code, const Text& engineWords)
@@ -224,6 +249,8 @@ Text BrowserControl::pageAddress() const
 {
     return page_ ? Text(page_->url().toString(QUrl::FullyEncoded).toStdString()) : answeredAddress_;
 }
+
+PageForms BrowserControl::pageForms() const { return forms_; }
 
 void BrowserControl::beginHtmlRead()
 {

@@ -77,6 +77,7 @@ public:
     void stop(const Text& problem) override;
     Text pageTitle() const override;
     Text pageAddress() const override;
+    PageForms pageForms() const override;
     void beginHtmlRead() override;
     HtmlRead htmlRead() const override { return read_; }
 
@@ -103,6 +104,7 @@ private:
     void makePage();
     void releasePage();
     void followLoading(const QWebEngineLoadingInfo& info);
+    void settleOnceFormsAreKnown(LoadStatus ended);
 
     DocumentView* view_ = nullptr;
     QPointer<AutomationPage> page_;
@@ -115,6 +117,7 @@ private:
     // let go once it answered still tells what it was.
     Text answeredTitle_;
     Text answeredAddress_;
+    PageForms forms_;
     // A read's answer counts only for the read it belongs to.
     unsigned readNumber_ = 0;
     // The engine says nothing more of a navigation that a later one

@@ -1,5 +1,7 @@
 #include "login_page.h"
 
+#include <algorithm>
+
 #include "platform/encoding.h"
 #include "text/text_services.h"
 
@@ -17,11 +19,14 @@ Text pathOf(const Text& address)
     return address.substr(pathStart, pathEnd == Text::npos ? Text::npos : pathEnd - pathStart);
 }
 
+bool namesALogin(const Text& address) { return findText(pathOf(address), "login", 1, true) != -1; }
+
 } // namespace
 
-bool isLoginPage(const Text& title, const Text& address)
+bool isLoginPage(const Text& title, const Text& address, const PageForms& forms)
 {
-    if (findText(title, gbk("登录")) != -1)
+    // findText takes a match only where a character begins.
+    if (findText(title, gbk("登录")) != -1 || namesALogin(address) || forms.passwordField)
         return true;
-    return findText(pathOf(address), "login", 1, true) != -1;
+    return std::any_of(forms.actions.begin(), forms.actions.end(), namesALogin);
 }

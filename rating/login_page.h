@@ -5,7 +5,11 @@
 
 #include "text/text.h"
 
+#include "platform/controls.h"
+
 // `title` is the page's title, `address` where the page came from after any
-// redirect. A login page's title says "登录", or its address's path names a
-// login.
-bool isLoginPage(const Text& title, const Text& address);
+// redirect, `forms` what its forms hold. A login page's title says "登录"
+// (as characters: the bytes of two characters side by side may spell it),
+// or its address's path names a login, or it asks for a password, or a form
+// of it posts to an address whose path names a login.
+bool isLoginPage(const Text& title, const Text& address, const PageForms& forms);

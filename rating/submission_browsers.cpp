@@ -48,7 +48,7 @@ std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
         SubmissionEnd end{it->second.dealId, SubmissionEnd::How::Delivered, {}};
         if (timedOut) {
             end.how = SubmissionEnd::How::TimedOut;
-        } else if (isLoginPage(browser.pageTitle(), browser.pageAddress())) {
+        } else if (isLoginPage(browser.pageTitle(), browser.pageAddress(), browser.pageForms())) {
             // Whatever its status: a site may answer it with 200 or 403.
             end.how = SubmissionEnd::How::LoginPage;
         } else if (status.state == LoadStatus::State::Failed) {

@@ -149,6 +149,8 @@ public:
     // The document the browser shows, as `shows` describes it.
     AutoObject document() const { return shows ? shows() : AutoObject{}; }
     Text pageTitle() const override { return title; }
+    PageForms pageForms() const override { return forms; }
+    PageForms forms;
     // Read at once from the described document, unless the test answers
     // the read itself (`readsLater`: it stays Reading until `read` is set).
     void beginHtmlRead() override

@@ -134,3 +134,27 @@ TEST_F(HiddenBrowserTest, the_list_browser_reads_every_new_document_while_hundre
             << "pass " << pass;
     }
 }
+
+TEST_F(HiddenBrowserTest, a_rating_browser_tells_what_the_answering_page_s_forms_hold_even_when_its_scripts_stand_in)
+{
+    server.serve("/password", "<html><head><title>Shop</title></head><body><form action='/cgi-bin/session'>"
+                              "<input name=u><input type=PASSWORD name=p></form></body></html>");
+    // Controls named as the members a reader would use shadow them in every world.
+    server.serve("/login-form", "<html><body><form action='/cgi-bin/Login?from=rate'><input name=action>"
+                                "<input name=getAttribute></form><form id=querySelector></form>"
+                                "<script>document.querySelector = () => null;</script></body></html>");
+    struct Case {
+        const char* path;
+        PageForms forms;
+    };
+    const QString base = server.url("/").toString();
+    for (const Case& c : {Case{"/list", {}},
+                          Case{"/password", {true, {(base + "cgi-bin/session").toStdString()}}},
+                          Case{"/login-form", {false, {(base + "cgi-bin/Login?from=rate").toStdString(), (base + "login-form").toStdString()}}}}) {
+        SCOPED_TRACE(c.path);
+        BrowserControl* browser = BrowserControl::withoutView(&window, Life::ReleasedWhenAnswered);
+        ASSERT_EQ(load(*browser, c.path).state, LoadStatus::State::Loaded);
+        EXPECT_EQ(browser->page(), nullptr); // let go, its forms kept
+        EXPECT_EQ(browser->pageForms(), c.forms);
+    }
+}

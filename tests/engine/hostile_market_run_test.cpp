@@ -1,5 +1,6 @@
 // Whole runs in the real window against a demo marketplace that answers as
-// a hostile one did: ratings answered with the login page, list pages whose
+// a hostile one did: ratings answered with the login page or a sign-in form
+// that names no login, list pages whose
 // renderer hardly answers.
 
 #include <QPushButton>
@@ -26,20 +27,31 @@ std::vector<DemoDeal> threeSold()
 
 TEST_F(hostile_market_run, a_rating_answered_with_the_login_page_ends_the_run_at_once_as_an_expired_session)
 {
-    marketplace.setDeals(threeSold());
-    DemoFaults faults;
-    faults.ratingLogin = true;
-    marketplace.setFaults(faults);
-    // Before, the run took it for a refusal and slowed down; at two seconds
-    // a rating at most it would end after a minute with the deals left.
-    window->ratingRun().slowestSecondsPerRating = 2;
-    ASSERT_EQ(rateAll(false, 120), RunEnd::SessionExpired);
-    EXPECT_EQ(status(), G("登录已失效，已停止"));
-    const Text log = window->logBox().text();
-    EXPECT_NE(findText(log, G("未送达：儿童雨靴 单号:3001001（登录已失效）")), -1) << gbkToUtf8(log);
-    EXPECT_NE(findText(log, G("评价请求得到的是登录页面：登录已失效，请重新登录后再按开始，已停止")), -1);
-    EXPECT_EQ(findText(log, G("放慢")), -1);
-    EXPECT_TRUE(marketplace.records().empty());
+    struct Case {
+        const char* name;
+        bool DemoFaults::*fault;
+    };
+    for (const Case& c : {Case{"the login page, by its title", &DemoFaults::ratingLogin},
+                          Case{"a sign-in form at the rating address, by its password field",
+                               &DemoFaults::ratingSignInForm}}) {
+        SCOPED_TRACE(c.name);
+        marketplace.reset();
+        marketplace.setDeals(threeSold());
+        DemoFaults faults;
+        faults.*c.fault = true;
+        marketplace.setFaults(faults);
+        window->logBox().setText({});
+        // Before, the run took it for a refusal and slowed down; at two seconds
+        // a rating at most it would end after a minute with the deals left.
+        window->ratingRun().slowestSecondsPerRating = 2;
+        ASSERT_EQ(rateAll(false, 120), RunEnd::SessionExpired);
+        EXPECT_EQ(status(), G("登录已失效，已停止"));
+        const Text log = window->logBox().text();
+        EXPECT_NE(findText(log, G("未送达：儿童雨靴 单号:3001001（登录已失效）")), -1) << gbkToUtf8(log);
+        EXPECT_NE(findText(log, G("评价请求得到的是登录页面：登录已失效，请重新登录后再按开始，已停止")), -1);
+        EXPECT_EQ(findText(log, G("放慢")), -1);
+        EXPECT_TRUE(marketplace.records().empty());
+    }
 }
 
 // The list page's own script keeps its renderer busy 900 ms of every

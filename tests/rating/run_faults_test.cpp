@@ -140,11 +140,17 @@ TEST_F(TruthFixture, a_rating_answered_with_the_login_page_ends_the_run_as_an_ex
         std::string title;      // UTF-8
         std::string landedPath; // where the answer came from; "" where it was asked for
         bool expired;
+        PageForms forms = {};
     };
     const Case cases[] = {
         {"a login page in place", "请登录 - 集市", "", true},
         {"sent on to a login address", "欢迎", "/cgi-bin/Login?from=rate", true},
         {"an ordinary answer", "评价成功", "", false},
+        {"a form that asks for a password, at the rating address", "集市", "", true, {true, {}}},
+        {"a form that posts to a login address", "集市", "", true, {false, {"http://account.localhost/cgi-bin/login"}}},
+        {"an answer with a search form", "评价成功", "", false, {false, {"http://shop.localhost/search"}}},
+        // "暗锹肌": the bytes of "登录" run from the end of 暗 into 肌.
+        {"a title whose characters hold the bytes of 登录 astride", "暗锹肌", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +163,7 @@ TEST_F(TruthFixture, a_rating_answered_with_the_login_page_ends_the_run_as_an_ex
             browser.onNavigate = [&c, &browser, this](const Text& url) {
                 ++market.ratingsOf[textBetween(url, "sDealId=", "&")];
                 browser.title = G(c.title);
+                browser.forms = c.forms;
                 browser.landedAt =
                     c.landedPath.empty() ? std::optional<Text>() : std::optional<Text>(sites.accountBase + c.landedPath);
                 return LoadStatus{State::Loaded, {}};
