@@ -28,7 +28,7 @@ QByteArray refusedJson(const std::vector<RefusedRating>& refused);
 // "list=stall&ms=N", "list=hang", "list=error", "list=normal",
 // "rating=error", "rating=refuse", "refuse=DEALID", "perMinute=N",
 // "rating=normal", "title=markup", "title=plain", "title=userlink",
-// "list=duplicate", "list=busy", "rating=login", "pageSize=N", "ratingMs=N", "session=expired",
+// "list=duplicate", "list=busy", "rating=login", "rating=signinform", "pageSize=N", "ratingMs=N", "session=expired",
 // "session=valid", "clear=1" (applied first). The problem in words when the
 // query holds anything else.
 struct FaultChange {
