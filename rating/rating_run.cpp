@@ -49,7 +49,7 @@ void RatingRun::start(RunInputs inputs)
     list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);
     view_.runBegan(state_.inputs());
     if (sender_.anyLoading()) {
-        state_.holdingForLastRun = true;
+        state_.phase = RunState::Phase::WaitingForLastRun;
         timer_.setPeriod(std::max(tickMilliseconds, 1));
         view_.showStatus(waitingForLastRunStatus());
         return;
@@ -61,7 +61,7 @@ void RatingRun::requestRatingList()
 {
     const RunInputs& inputs = state_.inputs();
     list_.request(buildRatingListUrl(sites_, inputs.rating.iAmBuyer, dateTimeNumber(clock_.now())));
-    state_.holdingForList = false;
+    state_.phase = RunState::Phase::CountingDown;
     timer_.setPeriod(std::max(tickMilliseconds, 1));
     state_.countdown = inputs.intervalSeconds;
 }
@@ -73,7 +73,7 @@ void RatingRun::stop(RunEnd how)
     timer_.setPeriod(0);
     state_.countdown = 0;
     view_.showStatus(stoppedStatus());
-    endRun(how);
+    endRun(endedAs(how));
 }
 
 void RatingRun::onTimerTick()
@@ -87,13 +87,12 @@ void RatingRun::onTimerTick()
     const RatingSender::Answers answers = sender_.collectAnswers();
     state_.ratingTimedOutThisCycle = answers.timedOut || state_.ratingTimedOutThisCycle;
     if (answers.loginPage) {
-        endRun(RunEnd::SessionExpired);
+        endRun(endedAs(RunEnd::SessionExpired));
         return;
     }
-    if (state_.holdingForLastRun) {
+    if (state_.phase == RunState::Phase::WaitingForLastRun) {
         if (sender_.anyLoading())
             return;
-        state_.holdingForLastRun = false;
         requestRatingList();
         return;
     }
@@ -101,11 +100,11 @@ void RatingRun::onTimerTick()
         sender_.passStep();
         return;
     }
-    if (state_.holdingForList) {
+    if (state_.phase == RunState::Phase::WaitingForList) {
         takeListPage();
         return;
     }
-    if (state_.countdown > 0 && !state_.holdingForRatings) {
+    if (state_.countdown > 0 && state_.phase != RunState::Phase::WaitingForRatings) {
         --state_.countdown;
         view_.showStatus(countdownStatus(state_.countdown));
     }
@@ -113,8 +112,8 @@ void RatingRun::onTimerTick()
         // The next list only once the pass's ratings have answered or been
         // stopped: they would queue it behind them, and its word on them
         // would be older than their answers.
-        state_.holdingForRatings = sender_.anyLoading();
-        if (state_.holdingForRatings) {
+        if (sender_.anyLoading()) {
+            state_.phase = RunState::Phase::WaitingForRatings;
             view_.showStatus(waitingForRatingsStatus());
             return;
         }
@@ -127,21 +126,21 @@ void RatingRun::onTimerTick()
 
 void RatingRun::takeListPage()
 {
-    state_.holdingForList = false;
+    state_.phase = RunState::Phase::CountingDown;
     const ListTake take = list_.take();
     switch (take.state) {
     case ListTake::State::NothingPending:
         return;
     case ListTake::State::Loading:
-        state_.holdingForList = true;
+        state_.phase = RunState::Phase::WaitingForList;
         view_.showStatus(listLoadingStatus());
         return;
     case ListTake::State::Reading:
-        state_.holdingForList = true;
+        state_.phase = RunState::Phase::WaitingForList;
         view_.showStatus(listReadingStatus());
         return;
     case ListTake::State::NotTaken:
-        listNotTaken(take.problem);
+        listNotTaken(take.problem, ListMiss::NotHad);
         return;
     case ListTake::State::Taken:
         break;
@@ -149,7 +148,7 @@ void RatingRun::takeListPage()
     beginPass(*take.page);
 }
 
-void RatingRun::listNotTaken(const Text& problem, bool loadedButNotWhole)
+void RatingRun::listNotTaken(const Text& problem, ListMiss miss)
 {
     ++state_.failedLoadsInARow;
     const Text reason =
@@ -157,7 +156,7 @@ void RatingRun::listNotTaken(const Text& problem, bool loadedButNotWhole)
     state_.ratingTimedOutThisCycle = false;
     view_.appendLog(listFailedLine(now(), reason));
     if (state_.failedLoadsInARow >= kFailedLoadsToGiveUp)
-        endRun(loadedButNotWhole ? RunEnd::ListUnreadable : RunEnd::ListUnavailable);
+        endRun(endedAs(miss == ListMiss::NotWhole ? RunEnd::ListUnreadable : RunEnd::ListUnavailable));
 }
 
 void RatingRun::beginPass(const ListPage& page)
@@ -169,13 +168,13 @@ void RatingRun::beginPass(const ListPage& page)
     // A page with neither deal rows nor the deal count is no rating list: a
     // login page after the session ran out, or an error page.
     if (rows.size() < 2 && !page.total) {
-        endRun(RunEnd::NotARatingList);
+        endRun(endedAs(RunEnd::NotARatingList));
         return;
     }
     // Nothing of a list that lost its rows is evidence, of completion or of
     // anything else: it counts as a list not had.
     if (plan.dealRows == 0 && textToNumber(total) <= 0 && !page.wholeWithoutDeals()) {
-        listNotTaken(incompleteListProblem(), true);
+        listNotTaken(incompleteListProblem(), ListMiss::NotWhole);
         return;
     }
     state_.failedLoadsInARow = 0;
@@ -187,10 +186,10 @@ void RatingRun::beginPass(const ListPage& page)
         // deals are waiting but shows none cannot be read, whatever it is.
         if (textToNumber(total) > 0) {
             view_.appendLog(listUnreadableLine(now(), total));
-            endRun(RunEnd::ListUnreadable);
+            endRun(endedAs(RunEnd::ListUnreadable));
             return;
         }
-        endRun(RunEnd::Completed);
+        endRun(endedAs(RunEnd::Completed));
         return;
     }
     // The page's own count, where it gives a sane one.
@@ -198,7 +197,7 @@ void RatingRun::beginPass(const ListPage& page)
     sender_.countWaiting(page.total && counted > 0 ? static_cast<std::size_t>(counted) : plan.distinctDeals);
     // Deals of counterparts never rated are no deals left to rate.
     if (const std::optional<std::size_t> skipped = onlyListedDealsLeft(plan)) {
-        endRun(RunEnd::Completed, *skipped);
+        endRun(completedSkipping(*skipped));
         return;
     }
     if (!leftUnrated.empty()) {
@@ -212,18 +211,16 @@ void RatingRun::beginPass(const ListPage& page)
             dealIds.push_back(deal.dealId);
         }
         view_.appendLog(dealsLeftLine(now(), dealIds));
-        endRun(RunEnd::DealsLeft, dealIds.size());
+        endRun(endedWithDealsLeft(dealIds.size()));
         return;
     }
     sender_.beginPass(std::move(plan));
 }
 
-void RatingRun::endRun(RunEnd how, std::size_t count)
+void RatingRun::endRun(RunEndReport report)
 {
-    RunEndReport report;
-    report.how = how;
-    (how == RunEnd::DealsLeft ? report.dealsLeft : report.skippedByList) = count;
-    report.status = endStatus(how, count);
+    const RunEnd how = report.how;
+    report.status = endStatus(report);
     // Stop has said so already.
     if (how != RunEnd::Stopped && how != RunEnd::Interrupted && how != RunEnd::TimedOut)
         view_.showStatus(report.status);

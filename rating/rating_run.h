@@ -89,12 +89,15 @@ public:
 private:
     void requestRatingList();
     void takeListPage();
-    // `loadedButNotWhole`: the page came, but not as a whole list.
-    void listNotTaken(const Text& problem, bool loadedButNotWhole = false);
+    enum class ListMiss {
+        NotHad,   // it did not load, or could not be read
+        NotWhole, // it came, but not as a whole list
+    };
+    void listNotTaken(const Text& problem, ListMiss miss);
     void beginPass(const ListPage& page);
-    // `count`: DealsLeft, the deals left; Completed, the deals skipped by
-    // the list of counterparts never rated.
-    void endRun(RunEnd how, std::size_t count = 0);
+    // Ends as `end` says: how, and for DealsLeft and Completed the deals
+    // left or skipped by the list; the rest of the report is made here.
+    void endRun(RunEndReport end);
     Text now() const { return nowText(clock_); }
 
     RunView& view_;

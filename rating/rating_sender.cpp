@@ -175,14 +175,16 @@ RatingSender::Answers RatingSender::collectAnswers()
         case SubmissionEnd::How::TimedOut: {
             const bool timedOut = end.how == SubmissionEnd::How::TimedOut;
             answers.timedOut = answers.timedOut || timedOut;
-            ledger_.recordNotDelivered(end.dealId, timedOut, clock_.monotonicNow());
+            ledger_.recordNotDelivered(end.dealId,
+                                       timedOut ? RunLedger::Undelivered::StoppedAtBound : RunLedger::Undelivered::Failed,
+                                       clock_.monotonicNow());
             view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, timedOut ? gbk("超时") : end.problem));
             tell(*entry);
             break;
         }
         case SubmissionEnd::How::LoginPage:
             answers.loginPage = true;
-            ledger_.recordNotDelivered(end.dealId, false, clock_.monotonicNow());
+            ledger_.recordNotDelivered(end.dealId, RunLedger::Undelivered::Failed, clock_.monotonicNow());
             view_.appendLog(notDeliveredLine(now(), entry->deal.title, end.dealId, gbk("登录已失效")));
             tell(*entry);
             break;

@@ -28,3 +28,23 @@ struct RunEndReport {
     std::size_t skippedByList = 0; // Completed: deals of counterparts never rated
     long long seconds = 0;     // how long it took, on the monotonic clock
 };
+
+// A report that says only how a run ended; the run fills in the rest.
+inline RunEndReport endedAs(RunEnd how)
+{
+    RunEndReport report;
+    report.how = how;
+    return report;
+}
+inline RunEndReport endedWithDealsLeft(std::size_t dealsLeft)
+{
+    RunEndReport report = endedAs(RunEnd::DealsLeft);
+    report.dealsLeft = dealsLeft;
+    return report;
+}
+inline RunEndReport completedSkipping(std::size_t skippedByList)
+{
+    RunEndReport report = endedAs(RunEnd::Completed);
+    report.skippedByList = skippedByList;
+    return report;
+}

@@ -124,8 +124,9 @@ void RunLedger::recordAnswered(const Text& dealId, Instant at)
     it->second.answeredAt = at;
 }
 
-void RunLedger::recordNotDelivered(const Text& dealId, bool timedOut, Instant at)
+void RunLedger::recordNotDelivered(const Text& dealId, Undelivered how, Instant at)
 {
+    const bool timedOut = how == Undelivered::StoppedAtBound;
     const auto it = entries_.find(dealId);
     if (it == entries_.end())
         return;

@@ -106,7 +106,11 @@ public:
     bool resendsUnknown(const Text& dealId) const;
     void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry = true);
     void recordAnswered(const Text& dealId, Instant at);
-    void recordNotDelivered(const Text& dealId, bool timedOut, Instant at);
+    enum class Undelivered {
+        Failed,         // the request failed: nothing reached the marketplace
+        StoppedAtBound, // stopped unanswered: it may still reach it
+    };
+    void recordNotDelivered(const Text& dealId, Undelivered how, Instant at);
     // Deals still waiting for the list's word become unknown.
     std::vector<LedgerEntry> closeRun();
 

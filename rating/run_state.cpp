@@ -31,15 +31,15 @@ long long RunState::secondsSinceBegan(Instant now) const
     return std::chrono::duration_cast<std::chrono::seconds>(now - began_).count();
 }
 
-Text endStatus(RunEnd how, std::size_t count)
+Text endStatus(const RunEndReport& end)
 {
-    switch (how) {
+    switch (end.how) {
     case RunEnd::NotARatingList: return gbk("未取得评价列表，已停止");
     case RunEnd::ListUnavailable: return listUnavailableStatus();
     case RunEnd::SessionExpired: return sessionExpiredStatus();
     case RunEnd::ListUnreadable: return listUnreadableStatus();
-    case RunEnd::DealsLeft: return dealsLeftStatus(count);
-    case RunEnd::Completed: return count > 0 ? completedSkippingStatus(count) : completedStatus();
+    case RunEnd::DealsLeft: return dealsLeftStatus(end.dealsLeft);
+    case RunEnd::Completed: return end.skippedByList > 0 ? completedSkippingStatus(end.skippedByList) : completedStatus();
     case RunEnd::Stopped:
     case RunEnd::Interrupted:
     case RunEnd::TimedOut: return stoppedStatus();

@@ -27,13 +27,20 @@ public:
     // Seconds left in this cycle: the list is read at 2, the next one
     // requested at 0.
     int countdown = 0;
-    // The cycle holds its countdown until the list has loaded, or until the
-    // pass's ratings have answered before the next list.
-    bool holdingForList = false;
-    bool holdingForRatings = false;
-    // The first list waits for the last run's ratings still loading: they
-    // may still reach the marketplace, and the list would show their deals.
-    bool holdingForLastRun = false;
+    // What the cycle waits for: the countdown, or something that holds it.
+    enum class Phase {
+        CountingDown,
+        // The list requested at 0 has not loaded, or its read not ended.
+        WaitingForList,
+        // At 0: the pass's ratings have not all answered, and the next list
+        // would queue behind them.
+        WaitingForRatings,
+        // The first list waits for the last run's ratings still loading:
+        // they may still reach the marketplace, and the list would show
+        // their deals.
+        WaitingForLastRun,
+    };
+    Phase phase = Phase::CountingDown;
     // Lists not had in a row: failed loads, unreadable and incomplete pages.
     int failedLoadsInARow = 0;
     // A rating request of this cycle was stopped unanswered.
@@ -44,10 +51,9 @@ private:
     Instant began_{};
 };
 
-// The status line a run ends with; the one of Stop when it is its own.
-// `count`: DealsLeft, the deals left; Completed, the deals skipped by the
-// list of counterparts never rated.
-Text endStatus(RunEnd how, std::size_t count);
+// The status line a run ends as `end` says (its counts of the deals left
+// and of those skipped by the list); the one of Stop when it is its own.
+Text endStatus(const RunEndReport& end);
 // The log line that says why the run ended, where the status line alone
 // does not; "" otherwise.
 Text endLogLine(RunEnd how, const Text& now, int failedLoadsInARow);
