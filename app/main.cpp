@@ -118,7 +118,7 @@ int runSchedule(const CommandLine& options)
         const std::optional<DailyRun> timed = withTime(run, *options.schedule);
         if (!timed) {
             std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
-                      << *options.schedule << "\"\n";
+                      << escapedForTerminal(*options.schedule) << "\"\n";
             return kExitUsage;
         }
         outcome = scheduleDailyRun(*timed, userUnitFolder(), userSystemctl());

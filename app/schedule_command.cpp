@@ -31,8 +31,10 @@ SystemctlCall userSystemctl()
 
 std::filesystem::path userUnitFolder()
 {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    const std::filesystem::path config = !configHome.isEmpty()
+    const bool usable = !configHome.isEmpty() && std::filesystem::path(configHome.toStdString()).is_absolute();
+    const std::filesystem::path config = usable
                                              ? std::filesystem::path(configHome.toStdString())
                                              : std::filesystem::path(QStandardPaths::writableLocation(
                                                                          QStandardPaths::HomeLocation)
@@ -47,7 +49,8 @@ ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::pat
     ScheduleOutcome outcome;
     const std::optional<std::string> service = serviceUnit(run);
     if (!service) {
-        outcome.message = QString::fromUtf8("程序、设置或数据的路径中有换行符，无法写入定时任务。");
+        outcome.message = QString::fromUtf8("程序、设置或数据的路径中有换行符、引号、反斜杠或不是UTF-8的字符，"
+                                            "systemd无法按它运行，所以没有写入定时任务。");
         return outcome;
     }
     std::error_code error;

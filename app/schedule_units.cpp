@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/encoding.h"
+
 namespace {
 
 std::optional<int> twoDigits(std::string_view text, int highest)
@@ -36,6 +38,9 @@ std::optional<DailyRun> withTime(DailyRun run, std::string_view time)
 
 std::optional<std::string> unitArgument(std::string_view argument)
 {
+    // systemd ignores a whole line that is not UTF-8.
+    if (!isValidUtf8(argument))
+        return std::nullopt;
     std::string quoted = "\"";
     for (const char c : argument) {
         switch (c) {
@@ -52,17 +57,34 @@ std::optional<std::string> unitArgument(std::string_view argument)
     return quoted + '"';
 }
 
+std::optional<std::string> unitExecutable(std::string_view path)
+{
+    if (!isValidUtf8(path))
+        return std::nullopt;
+    std::string quoted = "\"";
+    for (const char c : path) {
+        // Below the space: control characters, a line break among them.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\' || c == '"' || c == '\'')
+            return std::nullopt;
+        quoted += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return quoted + '"';
+}
+
 std::optional<std::string> serviceUnit(const DailyRun& run)
 {
-    std::string command;
+    std::optional<std::string> executable = unitExecutable(run.program.string());
+    if (!executable)
+        return std::nullopt;
+    std::string command = std::move(*executable);
     const auto add = [&command](std::string_view argument) {
         const auto quoted = unitArgument(argument);
         if (!quoted)
             return false;
-        command += (command.empty() ? "" : " ") + *quoted;
+        command += " " + *quoted;
         return true;
     };
-    bool written = add(run.program.string()) && add("--headless") && add("--scheduled") && add("--settings") &&
+    bool written = add("--headless") && add("--scheduled") && add("--settings") &&
                    add(run.settingsFile.string()) && add("--timeout") &&
                    add(std::to_string(kScheduledRunTimeoutSeconds));
     if (run.historyFile)
@@ -98,6 +120,22 @@ std::string timerUnit(const DailyRun& run)
            "\n"
            "[Install]\n"
            "WantedBy=timers.target\n";
+}
+
+std::string escapedForTerminal(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        } else {
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        }
+    }
+    return escaped;
 }
 
 std::optional<std::string> timerTime(std::string_view text)

@@ -28,12 +28,22 @@ std::optional<DailyRun> withTime(DailyRun run, std::string_view hhmm);
 
 // One argument of a command line in a unit file: quoted, with the
 // characters systemd would read otherwise (specifiers, variables, escapes)
-// written as themselves; nothing for one no unit can hold (a line break).
+// written as themselves; nothing for one no unit can hold (a line break,
+// bytes that are not UTF-8).
 std::optional<std::string> unitArgument(std::string_view argument);
+// The program a unit runs, as systemd reads an executable: quoted, "%"
+// doubled, and nothing else expanded ("$" stays as it is); nothing for a
+// path systemd refuses (quotes, backslashes, control characters, bytes that
+// are not UTF-8).
+std::optional<std::string> unitExecutable(std::string_view path);
 
 // Nothing when a path cannot be written into a unit.
 std::optional<std::string> serviceUnit(const DailyRun& run);
 std::string timerUnit(const DailyRun& run);
+
+// The text with its control characters and backslashes written as escapes
+// (\x1b, \\): what a user typed, told back without driving the terminal.
+std::string escapedForTerminal(std::string_view text);
 
 // The time a timer unit's text runs at, "HH:MM", as timerUnit writes it.
 std::optional<std::string> timerTime(std::string_view timerText);

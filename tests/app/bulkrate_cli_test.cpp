@@ -191,3 +191,37 @@ TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
     EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.timer"));
     EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
 }
+
+TEST(bulkrate_cli, a_schedule_systemd_could_not_run_is_refused_and_a_bad_time_is_told_back_escaped)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "bin");
+    ASSERT_TRUE(replaceFileBytes(folder / "bin" / "systemctl", "#!/bin/sh\nexit 1\n"));
+    std::filesystem::permissions(folder / "bin" / "systemctl", std::filesystem::perms::owner_all);
+    // A relative XDG_CONFIG_HOME is ignored: the units go under HOME, never
+    // under a folder of the working directory's.
+    std::filesystem::create_directories(folder / "home");
+    std::filesystem::create_directories(folder / "started-in");
+    const std::string environment = "cd " + (folder / "started-in").string() + " && PATH=" + (folder / "bin").string() +
+                                    ":$PATH HOME=" + (folder / "home").string() + " XDG_CONFIG_HOME=rel ";
+    const auto units = folder / "home" / ".config" / "systemd" / "user";
+
+    // Settings under a folder whose name is GBK bytes, not UTF-8: systemd
+    // would ignore the whole command line.
+    const ProgramRun notUtf8 = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
+                                          (folder / "\xB2\xE2\xCA\xD4" / "sys.ini").string() + " 2>&1; }");
+    EXPECT_EQ(notUtf8.status, 2) << notUtf8.out;
+    EXPECT_NE(notUtf8.out.find("不是UTF-8的字符"), std::string::npos) << notUtf8.out;
+    EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
+
+    const ProgramRun written = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
+                                          (folder / "sys.ini").string() + " 2>&1; }");
+    EXPECT_EQ(written.status, 0) << written.out;
+    EXPECT_TRUE(std::filesystem::exists(units / "bulkrate.service"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "started-in" / "rel"));
+
+    const ProgramRun badTime = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule \"$(printf '\\033[2J0')\" 2>&1; }");
+    EXPECT_EQ(badTime.status, 2);
+    EXPECT_NE(badTime.out.find("got \"\\x1b[2J0\""), std::string::npos) << badTime.out;
+    EXPECT_EQ(badTime.out.find('\x1b'), std::string::npos);
+}

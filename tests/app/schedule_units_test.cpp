@@ -60,10 +60,38 @@ TEST(daily_run, arguments_are_written_as_themselves_in_a_unit)
         {"/home/u/$HOME/sys.ini", "\"/home/u/$$HOME/sys.ini\""}, // no variable
         {"/home/u/a\"b\\c", "\"/home/u/a\\\"b\\\\c\""},
         {"/home/u/a\nb", std::nullopt},
+        {"/home/u/\xB2\xE2\xCA\xD4/sys.ini", std::nullopt}, // GBK bytes, no UTF-8: systemd drops the line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         EXPECT_EQ(unitArgument(c.argument), c.written);
+    }
+}
+
+// systemd expands no variable in the program it runs, and refuses one whose
+// path holds quotes or backslashes.
+TEST(daily_run, the_program_is_written_as_systemd_reads_an_executable)
+{
+    const struct {
+        const char* path;
+        std::optional<std::string> written;
+    } cases[] = {
+        {"/usr/bin/bulkrate", "\"/usr/bin/bulkrate\""},
+        {"/opt/my apps/bulkrate", "\"/opt/my apps/bulkrate\""},
+        {"/opt/$HOME/bulkrate", "\"/opt/$HOME/bulkrate\""},
+        {"/opt/100%/bulkrate", "\"/opt/100%%/bulkrate\""},
+        {"/opt/it's/bulkrate", std::nullopt},
+        {"/opt/a\\b/bulkrate", std::nullopt},
+        {"/opt/a\"b/bulkrate", std::nullopt},
+        {"/opt/a\tb/bulkrate", std::nullopt},
+        {"/opt/\xB2\xE2/bulkrate", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(unitExecutable(c.path), c.written);
+        DailyRun run = sampleRun();
+        run.program = c.path;
+        EXPECT_EQ(serviceUnit(run).has_value(), c.written.has_value());
     }
 }
 
@@ -96,6 +124,10 @@ TEST(daily_run, systemd_finds_nothing_wrong_with_the_units)
     TemporaryFolder folder;
     DailyRun run = sampleRun();
     run.settingsFile = folder / "100% sys.ini";
+    // The program under a folder whose name holds what systemd could expand.
+    std::filesystem::create_directories(folder / "my $apps 100%");
+    std::filesystem::copy_file("/bin/true", folder / "my $apps 100%" / "bulkrate");
+    run.program = folder / "my $apps 100%" / "bulkrate";
     ASSERT_TRUE(replaceFileBytes(folder / "bulkrate.service", *serviceUnit(run)));
     ASSERT_TRUE(replaceFileBytes(folder / "bulkrate.timer", timerUnit(run)));
     // Any word on the units, a warning included, is a fault.
