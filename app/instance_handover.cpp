@@ -3,17 +3,31 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
+
+#include "platform/local_peer.h"
 
 namespace {
 
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 constexpr char kHeadlessAnswer[] = "headless\n";
+
+// The folder the channel's socket is made in: the user's runtime folder,
+// which nobody else may enter, or the temporary folder where there is none.
+QString channelFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(QFile::decodeName(runtime)) && isPrivateFolder(runtime.constData()))
+        return QFile::decodeName(runtime);
+    return QDir::tempPath();
+}
 
 } // namespace
 
@@ -22,7 +36,7 @@ QString handoverNameFor(const QString& browserDataFolder)
     const QString canonical = QFileInfo(browserDataFolder).canonicalFilePath();
     const QString folder = canonical.isEmpty() ? QDir::cleanPath(QDir(browserDataFolder).absolutePath()) : canonical;
     const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("bulkrate-") + QString::fromLatin1(digest);
+    return channelFolder() + QStringLiteral("/bulkrate-") + QString::fromLatin1(digest);
 }
 
 HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindow, QObject* parent)
@@ -30,17 +44,37 @@ HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindo
 {
     const QString name = handoverNameFor(browserDataFolder);
     // Only the holder of the folder's lock gets here: a socket left by an
-    // instance that died is its own to clear.
+    // instance that died is its own to clear. One of another user's stays,
+    // and the channel is not had.
     QLocalServer::removeServer(name);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->listen(name);
+    if (!server_->listen(name))
+        problem_ = server_->errorString() + QStringLiteral(" (") + name + QLatin1Char(')');
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            if (!peerIsCurrentUser(static_cast<int>(peer->socketDescriptor()))) {
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
+            // A peer that says nothing is not waited for.
+            auto* idle = new QTimer(peer);
+            idle->setSingleShot(true);
+            connect(idle, &QTimer::timeout, peer, [peer] {
+                peer->abort();
+                peer->deleteLater();
+            });
+            idle->start(kHandoverIdleMs);
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (!peer->canReadLine())
+                if (!peer->canReadLine()) {
+                    if (peer->bytesAvailable() > kLongestHandoverRequest) {
+                        peer->abort();
+                        peer->deleteLater();
+                    }
                     return;
-                if (peer->readLine() != kShowRequest) {
+                }
+                if (peer->readLine(kLongestHandoverRequest + 1) != kShowRequest) {
                     peer->disconnectFromServer();
                     return;
                 }
@@ -68,6 +102,9 @@ HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs)
             QThread::msleep(100);
             continue;
         }
+        // Whoever holds the name and is not this user is not asked anything.
+        if (!peerIsCurrentUser(static_cast<int>(socket.socketDescriptor())))
+            return HandoverAnswer::NoAnswer;
         socket.write(kShowRequest);
         socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
         QByteArray answer;

@@ -127,6 +127,15 @@ int runSchedule(const CommandLine& options)
     return outcome.done ? 0 : kExitUsage;
 }
 
+// The program runs without the channel: a second start is then refused
+// instead of handing over, and the journal or the terminal says why.
+void tellHandoverProblem(const HandoverServer& handover)
+{
+    if (!handover.listening())
+        std::cerr << "bulkrate: 与再次启动的程序交接的通道无法打开（" << handover.problem().toStdString()
+                  << "），再次启动时将被拒绝而不是调出本窗口\n";
+}
+
 int runInspect(const CommandLine& options)
 {
     const SiteConfigResult sites = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
@@ -277,6 +286,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         // A window started meanwhile on the same browser data is told that
         // this one runs without a window.
         HandoverServer handover(browserData, false);
+        tellHandoverProblem(handover);
         const int status = runHeadless(headless);
         return ProgramApplication::fault().empty() ? status : kExitRuntimeError;
     }
@@ -290,6 +300,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         window.useSkippedCounterparts(*skipFromFile);
     window.setBrowserDataFolder(browserData.toStdString());
     HandoverServer handover(browserData, true);
+    tellHandoverProblem(handover);
     QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);
     // A signal closes the window as the user would: a run stops first.
     // A message box waits in an event loop of its own: it is closed too,

@@ -15,7 +15,11 @@
 #include <QToolTip>
 #include <QPlainTextEdit>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QDir>
+#include <QLocalSocket>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -446,6 +450,101 @@ TEST_F(WindowFixture, a_second_start_on_the_same_browser_data_brings_the_window_
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(answer.get(), HandoverAnswer::Headless);
     EXPECT_EQ(askRunningInstance(QString::fromStdString((folder / "nobody").string()), 300), HandoverAnswer::NoAnswer);
+}
+
+// What a connection to the channel came to, seen from a client thread.
+struct ChannelVisit {
+    QByteArray answer;
+    bool droppedByServer = false;
+    qint64 waitedMs = 0;
+};
+
+// Connects to `name`, writes `request`, and waits up to `waitMs` for an
+// answer or the server's hang-up, pumping the window's loop meanwhile.
+ChannelVisit visitChannel(const QString& name, const QByteArray& request, int waitMs)
+{
+    std::future<ChannelVisit> visit = std::async(std::launch::async, [name, request, waitMs] {
+        ChannelVisit seen;
+        QElapsedTimer clock;
+        clock.start();
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(2000))
+            return seen;
+        if (!request.isEmpty()) {
+            socket.write(request);
+            socket.waitForBytesWritten(2000);
+        }
+        while (socket.state() == QLocalSocket::ConnectedState && clock.elapsed() < waitMs) {
+            if (socket.waitForReadyRead(100))
+                seen.answer += socket.readAll();
+        }
+        seen.answer += socket.readAll();
+        seen.droppedByServer = socket.state() != QLocalSocket::ConnectedState;
+        seen.waitedMs = clock.elapsed();
+        return seen;
+    });
+    while (visit.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return visit.get();
+}
+
+// Sets an environment variable for the scope, and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(WindowFixture, the_hand_over_channel_is_the_users_own_and_answers_only_a_short_request_in_time)
+{
+    const QString browserData = QString::fromStdString((folder / "browser").string());
+    const auto runtime = folder / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    {
+        // A runtime folder others may enter is not the user's own.
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+        const ScopedEnvironment environment("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(runtime.string())));
+        EXPECT_TRUE(handoverNameFor(browserData).startsWith(QDir::tempPath() + QLatin1Char('/')));
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    }
+    const ScopedEnvironment environment("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(runtime.string())));
+    const QString name = handoverNameFor(browserData);
+    EXPECT_TRUE(name.startsWith(QString::fromStdString(runtime.string()) + QLatin1Char('/'))) << name.toStdString();
+    HandoverServer server(browserData, true);
+    ASSERT_TRUE(server.listening()) << server.problem().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(name.toStdString()));
+
+    const ChannelVisit asked = visitChannel(name, "show\n", 5000);
+    EXPECT_EQ(asked.answer, "shown\n");
+    // A request line past its bound, and a peer that says nothing, are hung up on unanswered.
+    const ChannelVisit flooded = visitChannel(name, QByteArray(kLongestHandoverRequest + 100, 'x'), 5000);
+    EXPECT_TRUE(flooded.droppedByServer);
+    EXPECT_TRUE(flooded.answer.isEmpty());
+    EXPECT_LT(flooded.waitedMs, 4000);
+    const ChannelVisit silent = visitChannel(name, {}, kHandoverIdleMs + 5000);
+    EXPECT_TRUE(silent.droppedByServer);
+    EXPECT_GE(silent.waitedMs, kHandoverIdleMs - 500);
+
+    // A channel that cannot be made says why; the program goes on without it.
+    const std::string tooLong = (runtime / std::string(120, 'r')).string();
+    std::filesystem::create_directories(tooLong);
+    std::filesystem::permissions(tooLong, std::filesystem::perms::owner_all);
+    const ScopedEnvironment unusable("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(tooLong)));
+    HandoverServer without(browserData, true);
+    EXPECT_FALSE(without.listening());
+    EXPECT_TRUE(without.problem().contains(QString::fromStdString(tooLong))) << without.problem().toStdString();
 }
 
 TEST_F(WindowFixture, the_log_box_keeps_its_latest_lines_only)
