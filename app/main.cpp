@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
@@ -168,6 +169,17 @@ void refuseStart(const Text& told, bool headless)
     box.exec();
 }
 
+// The window's start asks before it takes over a lock held on another host.
+bool askToTakeOverLock(const QString& told)
+{
+    QMessageBox box(QMessageBox::Question, QString(), told + QString::fromUtf8("\n\n要接管这个文件夹并启动吗？"));
+    QPushButton* takeOver = box.addButton(QString::fromUtf8("接管并启动"), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8("不启动"), QMessageBox::RejectRole);
+    onQuitSignal(&box, [&box](int) { box.reject(); });
+    box.exec();
+    return box.clickedButton() == takeOver;
+}
+
 int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::steady_clock::time_point startedAt)
 {
     const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
@@ -233,6 +245,19 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
                                "（"_gbk, utf8ToGbk(locked.reason.toStdString()), "）"_gbk),
                     options.headless);
         return kExitUsage;
+    }
+    if (locked.outcome == ProfileLockAttempt::Outcome::HeldOnAnotherHost) {
+        const QString told = lockedOnAnotherHostMessage(locked);
+        if (options.headless || !askToTakeOverLock(told)) {
+            refuseStart(concatText(utf8ToGbk(told.toStdString()), "本程序不再启动。"_gbk), options.headless);
+            return kExitUsage;
+        }
+        locked = takeOverProfileLock(browserData);
+        if (locked.outcome != ProfileLockAttempt::Outcome::Taken) {
+            refuseStart(concatText("无法接管浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(locked.lockFile.toStdString())),
+                        options.headless);
+            return kExitUsage;
+        }
     }
     if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother) {
         // A second start from the menu means "show me the window".

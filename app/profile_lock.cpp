@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -33,7 +34,24 @@ QString reasonOf(QLockFile::LockError error, int savedErrno)
     return QString::fromUtf8("无法创建锁文件：") + QString::fromLocal8Bit(std::strerror(savedErrno));
 }
 
+QString lockFileOf(const QString& folder) { return folder + QStringLiteral("/bulkrate.lock"); }
+
 } // namespace
+
+ProfileLockAttempt takeOverProfileLock(const QString& folder)
+{
+    QLockFile held(lockFileOf(folder));
+    held.removeStaleLockFile();
+    return takeProfileLock(folder);
+}
+
+QString lockedOnAnotherHostMessage(const ProfileLockAttempt& attempt)
+{
+    return QString::fromUtf8("浏览器数据文件夹已被另一台计算机上的批量评价助手锁定（主机名：%1，进程号：%2），"
+                             "锁文件：%3。本机的主机名是%4。如果那台计算机就是改名之前的本机，或那里的程序已经退出，"
+                             "删除这个锁文件即可释放文件夹；否则请先在那台计算机上退出程序。")
+        .arg(attempt.ownerHost, QString::number(attempt.ownerPid), attempt.lockFile, QSysInfo::machineHostName());
+}
 
 ProfileLockAttempt takeProfileLock(const QString& folder)
 {
@@ -42,7 +60,8 @@ ProfileLockAttempt takeProfileLock(const QString& folder)
         attempt.reason = QString::fromUtf8("无法创建这个文件夹");
         return attempt;
     }
-    const QString file = folder + QStringLiteral("/bulkrate.lock");
+    const QString file = lockFileOf(folder);
+    attempt.lockFile = file;
     attempt.lock = std::make_unique<QLockFile>(file);
     // Only a lock whose process is gone is stale, however old: an instance
     // may run for days.
@@ -62,8 +81,12 @@ ProfileLockAttempt takeProfileLock(const QString& folder)
         attempt.outcome = ProfileLockAttempt::Outcome::Taken;
         return attempt;
     }
-    if (attempt.lock->error() == QLockFile::LockFailedError && ownerReadable(*attempt.lock)) {
-        attempt.outcome = ProfileLockAttempt::Outcome::HeldByAnother;
+    QString application;
+    if (attempt.lock->error() == QLockFile::LockFailedError &&
+        attempt.lock->getLockInfo(&attempt.ownerPid, &attempt.ownerHost, &application)) {
+        attempt.outcome = attempt.ownerHost == QSysInfo::machineHostName()
+                              ? ProfileLockAttempt::Outcome::HeldByAnother
+                              : ProfileLockAttempt::Outcome::HeldOnAnotherHost;
         return attempt;
     }
     attempt.reason = attempt.lock->error() == QLockFile::LockFailedError

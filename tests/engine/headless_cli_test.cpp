@@ -399,3 +399,24 @@ TEST(headless_cli, a_second_window_start_on_the_same_browser_data_hands_over_and
     waitpid(first, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+// A machine renamed since (or another one sharing the folder) leaves a lock
+// whose owner cannot be looked at from here: the start names the lock file
+// and its owner and says how to free the folder.
+TEST(headless_cli, a_lock_held_on_another_host_is_not_taken_and_the_refusal_names_the_file_and_its_owner)
+{
+    TemporaryFolder folder;
+    const auto browser = folder / "browser";
+    std::filesystem::create_directories(browser);
+    ASSERT_TRUE(replaceFileBytes(browser / "bulkrate.lock", "4242\nbulkrate\nold-name-of-this-pc\n"));
+    const std::string errors = errorsOf(folder, "--headless --qq 10001 --text ok --timeout 3");
+    EXPECT_NE(errors.find("old-name-of-this-pc"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("4242"), std::string::npos);
+    EXPECT_NE(errors.find((browser / "bulkrate.lock").string()), std::string::npos);
+    EXPECT_NE(errors.find("删除这个锁文件即可释放文件夹"), std::string::npos);
+    EXPECT_EQ(readFileBytes(browser / "bulkrate.lock"), "4242\nbulkrate\nold-name-of-this-pc\n"); // left alone
+    EXPECT_EQ(runBulkrate("--headless --qq 10001 --text ok --timeout 3 --settings " + (folder / "sys.ini").string() +
+                          " --browser-data " + browser.string())
+                  .status,
+              2);
+}

@@ -2,6 +2,7 @@
 // its own handlers, and whole rating runs.
 
 #include "app/instance_handover.h"
+#include "app/profile_lock.h"
 #include "app/main_window.h"
 #include "app/rating_texts_dialog.h"
 
@@ -569,4 +570,19 @@ TEST_F(WindowFixture, the_rating_texts_dialog_says_nothing_was_saved_and_names_e
     EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）")), -1) << told.toStdString();
     EXPECT_EQ(told.indexOf(QStringLiteral("GBK")), -1);
     EXPECT_EQ(readRatingTexts(store), std::vector<Text>{G("旧的一条")});
+}
+
+TEST_F(WindowFixture, a_lock_held_on_another_host_is_taken_over_only_when_asked_to)
+{
+    const QString browserData = QString::fromStdString((folder / "locked").string());
+    std::filesystem::create_directories(folder / "locked");
+    ASSERT_TRUE(replaceFileBytes(folder / "locked" / "bulkrate.lock", "4242\nbulkrate\nold-name-of-this-pc\n"));
+    const ProfileLockAttempt refused = takeProfileLock(browserData);
+    EXPECT_EQ(refused.outcome, ProfileLockAttempt::Outcome::HeldOnAnotherHost);
+    EXPECT_EQ(refused.ownerHost, QStringLiteral("old-name-of-this-pc"));
+    EXPECT_EQ(refused.ownerPid, 4242);
+    const ProfileLockAttempt taken = takeOverProfileLock(browserData);
+    EXPECT_EQ(taken.outcome, ProfileLockAttempt::Outcome::Taken);
+    // Held now in this computer's name: a second start is told of this one.
+    EXPECT_EQ(takeProfileLock(browserData).outcome, ProfileLockAttempt::Outcome::HeldByAnother);
 }
