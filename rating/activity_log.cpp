@@ -142,6 +142,16 @@ Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId)
                       gbk("（本次的评价没有送达，可能已在别处评价，不算本次被接受）\r\n"));
 }
 
+Text nextListPageLine(const Text& now, int pageNumber)
+{
+    return concatText(now, gbk(" 本页没有可以评价的交易，下一轮读取第"), integerToText(pageNumber), gbk("页\r\n"));
+}
+
+Text listPagesAgainLine(const Text& now)
+{
+    return concatText(now, gbk(" 各页已读完，下一轮从第1页再读一遍\r\n"));
+}
+
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds)
 {
     Text line = concatText(now, gbk(" 以下交易未能评价："));

@@ -57,6 +57,12 @@ Text resendUnknownLine(const Text& now, const Text& title, const Text& dealId);
 // Gone from the list, though this run's rating of it never arrived.
 Text goneElsewhereLine(const Text& now, const Text& title, const Text& dealId);
 Text dealsLeftLine(const Text& now, const std::vector<Text>& dealIds);
+// The page read holds nothing to rate: the next list request asks for the
+// page numbered `pageNumber` (from 1).
+Text nextListPageLine(const Text& now, int pageNumber);
+// The last page was read after a pass on the way: the pages are read again
+// from the first.
+Text listPagesAgainLine(const Text& now);
 Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
 // The pace changed: ratings were refused, or a list took all of them.
 Text paceSlowedLine(const Text& now, int secondsPerRating);

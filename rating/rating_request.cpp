@@ -1,5 +1,7 @@
 #include "rating_request.h"
 
+#include <algorithm>
+
 #include "platform/random.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -24,10 +26,9 @@ Text buildRatingUrl(const SiteConfig& sites, const Text& dealId, const Text& cou
                       "&nSellerUin=", roles.sellerUin, "&nIsNewDeal=", newDeal);
 }
 
-Text buildRatingListUrl(const SiteConfig& sites, bool iAmBuyer, double dateTimeValue)
+Text buildRatingListUrl(const SiteConfig& sites, bool iAmBuyer, double dateTimeValue, int pageIndex)
 {
     const long long number = seededRandom(truncateToInteger(dateTimeValue), 100000, 999999);
-    return concatText(sites.accountBase,
-                      iAmBuyer ? "/cgi-bin/rating?page=0&total=0&type=0" : "/cgi-bin/rating?page=0&total=0&type=1",
-                      "&kelsuiji=", integerToText(number));
+    return concatText(sites.accountBase, "/cgi-bin/rating?page=", integerToText(std::max(pageIndex, 0)),
+                      iAmBuyer ? "&total=0&type=0" : "&total=0&type=1", "&kelsuiji=", integerToText(number));
 }

@@ -31,5 +31,6 @@ Text buildRatingUrl(const SiteConfig& sites, const Text& dealId, const Text& cou
                     const RatingInputs& inputs);
 
 // `dateTimeValue` is the current date-time's numeric value: the random number
-// is drawn right after seeding with its whole part.
-Text buildRatingListUrl(const SiteConfig& sites, bool iAmBuyer, double dateTimeValue);
+// is drawn right after seeding with its whole part. `pageIndex`: which page
+// of a list of several, from 0.
+Text buildRatingListUrl(const SiteConfig& sites, bool iAmBuyer, double dateTimeValue, int pageIndex = 0);

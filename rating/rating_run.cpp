@@ -1,6 +1,7 @@
 #include "rating_run.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/encoding.h"
 #include "platform/wait_scope.h"
@@ -60,7 +61,7 @@ void RatingRun::start(RunInputs inputs)
 void RatingRun::requestRatingList()
 {
     const RunInputs& inputs = state_.inputs();
-    list_.request(buildRatingListUrl(sites_, inputs.rating.iAmBuyer, dateTimeNumber(clock_.now())));
+    list_.request(buildRatingListUrl(sites_, inputs.rating.iAmBuyer, dateTimeNumber(clock_.now()), state_.listPage));
     state_.phase = RunState::Phase::CountingDown;
     timer_.setPeriod(std::max(tickMilliseconds, 1));
     state_.countdown = inputs.intervalSeconds;
@@ -181,6 +182,12 @@ void RatingRun::beginPass(const ListPage& page)
     state_.ratingTimedOutThisCycle = false;
     const std::vector<PendingDeal> leftUnrated =
         sender_.judgeList(rowsNotListed(plan), page.holdsEveryPendingDeal(), list_.requestedAt());
+    if (plan.dealRows == 0 && state_.listPage > 0) {
+        // A later page emptied as deals moved up: the sweep is at its end.
+        if (!sweepOnOrAgain(page))
+            endWithNothingToRate();
+        return;
+    }
     if (plan.dealRows == 0) {
         // Nothing left is the only evidence of completion; a list that says
         // deals are waiting but shows none cannot be read, whatever it is.
@@ -195,26 +202,63 @@ void RatingRun::beginPass(const ListPage& page)
     // The page's own count, where it gives a sane one.
     const double counted = std::min(textToNumber(total), 1e9);
     sender_.countWaiting(page.total && counted > 0 ? static_cast<std::size_t>(counted) : plan.distinctDeals);
-    // Deals of counterparts never rated are no deals left to rate.
-    if (const std::optional<std::size_t> skipped = onlyListedDealsLeft(plan)) {
-        endRun(completedSkipping(*skipped));
+    // Deals of counterparts never rated are no deals left to rate, and
+    // neither are those the run may not send; other pages may hold some.
+    const std::size_t skipped = onlyListedDealsLeft(plan).value_or(0);
+    if (skipped > 0 || !leftUnrated.empty()) {
+        state_.sweepSkipped += skipped;
+        state_.sweepLeftUnrated.insert(state_.sweepLeftUnrated.end(), leftUnrated.begin(), leftUnrated.end());
+        if (!sweepOnOrAgain(page))
+            endWithNothingToRate();
         return;
     }
-    if (!leftUnrated.empty()) {
-        std::vector<Text> dealIds;
-        for (const PendingDeal& deal : leftUnrated) {
-            const Instant at = clock_.monotonicNow();
-            if (const std::optional<Instant> until = ledger().heldOffUntil(deal.dealId, at))
-                view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId, std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
-            else if (!ledger().find(deal.dealId))
-                view_.appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
-            dealIds.push_back(deal.dealId);
-        }
-        view_.appendLog(dealsLeftLine(now(), dealIds));
-        endRun(endedWithDealsLeft(dealIds.size()));
-        return;
-    }
+    state_.sweepHadAPass = true;
     sender_.beginPass(std::move(plan));
+}
+
+bool RatingRun::sweepOnOrAgain(const ListPage& page)
+{
+    const double pages = textToNumber(squeezeText(page.pageCount));
+    if (state_.listPage + 1 < std::min(pages, static_cast<double>(kMostListPages))) {
+        ++state_.listPage;
+        view_.appendLog(nextListPageLine(now(), state_.listPage + 1));
+        return true;
+    }
+    // A pass on the way may have moved deals onto pages already read.
+    if (state_.listPage > 0 && state_.sweepHadAPass) {
+        state_.listPage = 0;
+        state_.sweepHadAPass = false;
+        state_.sweepSkipped = 0;
+        state_.sweepLeftUnrated.clear();
+        view_.appendLog(listPagesAgainLine(now()));
+        return true;
+    }
+    return false;
+}
+
+void RatingRun::endWithNothingToRate()
+{
+    std::vector<PendingDeal> left;
+    std::set<Text> told;
+    for (const PendingDeal& deal : state_.sweepLeftUnrated)
+        if (told.insert(deal.dealId).second)
+            left.push_back(deal);
+    if (left.empty()) {
+        endRun(completedSkipping(state_.sweepSkipped));
+        return;
+    }
+    std::vector<Text> dealIds;
+    const Instant at = clock_.monotonicNow();
+    for (const PendingDeal& deal : left) {
+        if (const std::optional<Instant> until = ledger().heldOffUntil(deal.dealId, at))
+            view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId,
+                                            std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
+        else if (!ledger().find(deal.dealId))
+            view_.appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
+        dealIds.push_back(deal.dealId);
+    }
+    view_.appendLog(dealsLeftLine(now(), dealIds));
+    endRun(endedWithDealsLeft(dealIds.size()));
 }
 
 void RatingRun::endRun(RunEndReport report)

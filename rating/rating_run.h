@@ -39,6 +39,8 @@ struct RunBrowsers {
 class RatingRun {
 public:
     static constexpr int kFailedLoadsToGiveUp = 3;
+    // A list of more pages than this is read this far.
+    static constexpr int kMostListPages = 1000;
 
     RatingRun(RunView& view, RunBrowsers browsers, Timer& timer, const Clock& clock, SiteConfig sites);
 
@@ -95,6 +97,13 @@ private:
     };
     void listNotTaken(const Text& problem, ListMiss miss);
     void beginPass(const ListPage& page);
+    // Sends the run on to the next list page, or back to the first for
+    // another sweep when a pass on the way may have moved deals up; false
+    // when the sweep found nothing to rate on any page.
+    bool sweepOnOrAgain(const ListPage& page);
+    // The end of a sweep that found nothing to rate: completed with the
+    // deals skipped by the list, or the deals the run could not rate.
+    void endWithNothingToRate();
     // Ends as `end` says: how, and for DealsLeft and Completed the deals
     // left or skipped by the list; the rest of the report is made here.
     void endRun(RunEndReport end);

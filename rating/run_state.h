@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "rating/run_end.h"
+#include "rating/pending_deals.h"
 #include "rating/run_inputs.h"
 #include "text/text.h"
 
@@ -43,6 +44,15 @@ public:
     Phase phase = Phase::CountingDown;
     // Lists not had in a row: failed loads, unreadable and incomplete pages.
     int failedLoadsInARow = 0;
+    // The list page the next request asks for, from 0. A page that holds
+    // nothing the run may rate, of a list of several, sends the run on to
+    // the next one: skipped deals never hide the others. A sweep ends at
+    // the last page; one without a pass means no page holds anything to
+    // rate, and what its pages held is what the run ends with.
+    int listPage = 0;
+    bool sweepHadAPass = false;
+    std::size_t sweepSkipped = 0;            // deals skipped by the list, on the sweep's earlier pages
+    std::vector<PendingDeal> sweepLeftUnrated; // deals the run could not rate, likewise
     // A rating request of this cycle was stopped unanswered.
     bool ratingTimedOutThisCycle = false;
 

@@ -489,6 +489,27 @@ TEST_F(TruthFixture, deals_of_counterparts_never_rated_are_skipped_and_the_run_e
     EXPECT_TRUE(logHas("本次评价结束：提交1次，被接受1笔"));
 }
 
+// The skipped deals stay on the first page for ever: the deals behind them
+// must still be found on the pages after it.
+TEST_F(TruthFixture, deals_on_later_pages_are_rated_when_the_first_holds_only_skipped_ones)
+{
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "21"}, {"丙", "1003", "22"},
+                      {"丁", "1004", "23"}, {"戊", "1005", "24"}};
+    market.servesPages = true;
+    market.pageSize = 2;
+    run.skippedCounterparts = [] { return std::set<Text>{"21"}; };
+    run.onStartClicked();
+    runToTheEnd(3000);
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1003", 1}, {"1004", 1}, {"1005", 1}}));
+    EXPECT_TRUE(logHas("本页没有可以评价的交易，下一轮读取第2页"));
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(status.text(), G("评价已经全部完成，按名单跳过2笔"));
+    // The end came from a sweep of every page that found nothing to rate.
+    ASSERT_GE(market.pagesRequested.size(), 2u);
+    EXPECT_EQ(market.pagesRequested.back(), 0);
+    EXPECT_EQ(market.pending.size(), 2u);
+}
+
 TEST_F(TruthFixture, a_listed_deal_beside_a_deal_refused_for_ever_ends_with_that_deal_left)
 {
     // The listed deal is no deal left to send: the run must not go round

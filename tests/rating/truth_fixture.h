@@ -42,8 +42,19 @@ struct Market {
     {
         if (rawPage)
             return *rawPage;
+        if (servesPages && pageSize > 0) {
+            const std::size_t first = std::min(pending.size(), static_cast<std::size_t>(requestedPage) * pageSize);
+            const std::vector<ListRow> shown(pending.begin() + static_cast<std::ptrdiff_t>(first),
+                                             pending.begin() + static_cast<std::ptrdiff_t>(std::min(pending.size(), first + pageSize)));
+            const std::size_t count = std::max<std::size_t>((pending.size() + pageSize - 1) / pageSize, 1);
+            return listPageHtml(sites, shown, std::to_string(pending.size()), std::to_string(count));
+        }
         return listPageHtml(sites, withHead(), std::to_string(pending.size()), pages);
     }
+    // The list served by its address's page=N, `pageSize` deals a page.
+    bool servesPages = false;
+    int requestedPage = 0;
+    std::vector<int> pagesRequested;
     // The rows on the list's first page: `pageSize` of them, all when 0.
     std::vector<ListRow> withHead() const
     {
@@ -102,6 +113,8 @@ protected:
                     return market.rate(url);
                 ++market.listRequests;
                 market.listAt.push_back(clock.monotonicNow());
+                market.requestedPage = static_cast<int>(textToNumber(textBetween(url, "page=", "&")));
+                market.pagesRequested.push_back(market.requestedPage);
                 // The page a pass reads is the one the list browser loaded last.
                 if (market.listAnswer == State::Loaded)
                     showList();
