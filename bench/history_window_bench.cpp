@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/history_model.h"
-#include "app/history_window.h"
+#include "history_view/history_model.h"
+#include "history_view/history_window.h"
 
 int main(int argc, char** argv)
 {

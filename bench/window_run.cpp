@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/main_window.h"
+#include "window/main_window.h"
 #include "demo/demo_marketplace.h"
 #include "platform_qt/elided_label.h"
 #include "platform_qt/browser_control.h"

@@ -85,15 +85,6 @@ public:
     virtual void show(const Text& message) = 0;
 };
 
-// Waits while the window goes on working: other controls respond, pages load.
-class Delay {
-public:
-    virtual ~Delay() = default;
-    // False when the wait was cut short: the program is quitting, so nothing
-    // more may be sent.
-    [[nodiscard]] virtual bool wait(int milliseconds) = 0;
-};
-
 // What became of a browser's latest navigation. A navigation replaced by a
 // later one never ends: only the latest one's outcome is kept.
 struct LoadStatus {

@@ -1,14 +1,12 @@
 #include "browser_control.h"
 
-#include <QMessageBox>
 #include <QTimer>
-#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
+#include <QWebEngineLoadingInfo>
 
-#include "platform_qt/browser_environment.h"
 #include "platform_qt/page_forms_probe.h"
 #include "platform/encoding.h"
+#include "platform_qt/browser_environment.h"
 #include "platform_qt/web_engine_automation.h"
 #include "text/text_services.h"
 
@@ -25,57 +23,6 @@ QUrl addressUrl(const Text& address)
         }
     }
     return QUrl::fromEncoded(bytes);
-}
-
-AutomationPage::AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QObject* parent)
-    : QWebEnginePage(profile, parent), automation_(WebEngineAutomation::create(this)), showsDialogs_(showsDialogs)
-{
-    WebEngineAutomation::installPageScripts(this);
-    // A failed load shows an empty page, never the engine's own error page
-    // (in English, naming the engine's internals); the failure itself still
-    // reaches loadStatus(), and the window shows a page of its own.
-    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-}
-
-AutomationPage::~AutomationPage() = default;
-
-// A dialog runs a modal loop of its own; opened while a call waits on any
-// page, it would hold that call until someone closes it.
-bool AutomationPage::dialogsAllowed() const { return showsDialogs_ && !WebEngineAutomation::anyCallWaiting(); }
-
-void AutomationPage::javaScriptAlert(const QUrl& origin, const QString& message)
-{
-    if (!dialogsAllowed())
-        return;
-    // Shown without waiting for OK: every page shares one renderer, and an
-    // alert that waited would hold all of them, the run's hidden pages too.
-    // An alert answers nothing, so the page loses nothing by going on.
-    QWidget* view = QWebEngineView::forPage(this);
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("JavaScript Alert - %1").arg(origin.host()),
-                                message, QMessageBox::Ok, view != nullptr ? view->window() : nullptr);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
-}
-
-bool AutomationPage::javaScriptConfirm(const QUrl& origin, const QString& message)
-{
-    return dialogsAllowed() && QWebEnginePage::javaScriptConfirm(origin, message);
-}
-
-bool AutomationPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
-                                      QString* result)
-{
-    return dialogsAllowed() && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
-}
-
-DocumentView::DocumentView(bool showsDialogs, QWidget* parent)
-    : QWebEngineView(parent), page_(new AutomationPage(sharedBrowserProfile(), showsDialogs, this))
-{
-    setWindowClassName(this, QByteArray(kBrowserDocumentWindowClass.data(),
-                                        static_cast<qsizetype>(kBrowserDocumentWindowClass.size())));
-    setPage(page_);
-    setWindowDocument(this, [this] { return page_->automation()->document(); });
 }
 
 BrowserControl::BrowserControl(QWidget* parent, bool showsDialogs)
@@ -110,6 +57,7 @@ void BrowserControl::followPage()
             emit loadFinished(ok);
     });
     connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserControl::followLoading);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserControl::tellLoadEnd);
     // A renderer that dies while a page loads ends that load: it failed.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (status_.state == LoadStatus::State::Loading)
@@ -217,6 +165,17 @@ void BrowserControl::settleOnceFormsAreKnown(LoadStatus ended)
     QTimer::singleShot(kAutomationTimeoutMs, this, [settle] { settle(PageForms{}); });
 }
 
+void BrowserControl::tellLoadEnd(const QWebEngineLoadingInfo& info)
+{
+    constexpr int kReplacedByAnotherLoad = -3;
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        emit pageShown();
+    else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+             info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+             info.errorCode() != kReplacedByAnotherLoad)
+        emit siteNotReached(info.url().toString(), info.errorCode());
+}
+
 Text loadFailureReason(bool httpStatus, int code, const Text& engineWords)
 {
     if (httpStatus)
@@ -252,6 +211,14 @@ Text BrowserControl::pageAddress() const
 
 PageForms BrowserControl::pageForms() const { return forms_; }
 
+QUrl BrowserControl::shownAddress() const { return page_ ? page_->url() : QUrl(); }
+
+void BrowserControl::reload()
+{
+    if (page_)
+        page_->triggerAction(QWebEnginePage::Reload);
+}
+
 void BrowserControl::beginHtmlRead()
 {
     const unsigned number = ++readNumber_;
@@ -267,6 +234,5 @@ void BrowserControl::beginHtmlRead()
         self->read_ = html ? HtmlRead{HtmlRead::State::Read, std::move(*html)} : HtmlRead{HtmlRead::State::Unreadable, {}};
     });
 }
-
 
 WindowHandle BrowserControl::nativeWindow() const { return windowHandleOf(const_cast<BrowserControl*>(this)); }

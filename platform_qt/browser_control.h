@@ -3,51 +3,17 @@
 // windowHandleOf) holding the engine's view. Every control shares the one
 // browser profile.
 
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <QWidget>
 #include <QPointer>
-#include <memory>
+#include <QUrl>
+#include <QWidget>
 #include <optional>
 
 #include "platform/controls.h"
+#include "platform_qt/automation_page.h"
+#include "platform_qt/document_view.h"
 #include "platform_qt/widget_window_tree.h"
 
-class WebEngineAutomation;
-
-// The page: the Automation bridge's scripts, and page dialogs that never
-// block a waiting call.
-class AutomationPage final : public QWebEnginePage {
-    Q_OBJECT
-public:
-    AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QObject* parent = nullptr);
-    ~AutomationPage() override;
-    const std::shared_ptr<WebEngineAutomation>& automation() const { return automation_; }
-
-protected:
-    void javaScriptAlert(const QUrl& origin, const QString& message) override;
-    bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
-    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
-                          QString* result) override;
-
-private:
-    bool dialogsAllowed() const;
-    std::shared_ptr<WebEngineAutomation> automation_;
-    bool showsDialogs_;
-};
-
-// The view that shows a document; its window reports the browser document
-// window class.
-class DocumentView final : public QWebEngineView {
-    Q_OBJECT
-public:
-    DocumentView(bool showsDialogs, QWidget* parent);
-    AutomationPage* automationPage() const { return page_; }
-
-private:
-    AutomationPage* page_;
-};
+class QWebEngineLoadingInfo;
 
 class BrowserControl final : public QWidget, public Browser {
     Q_OBJECT
@@ -95,8 +61,22 @@ public:
     // the same class for a browser without one.
     QWidget* documentWindow() const { return documentWindow_; }
 
+    // The address of the page shown now, as the engine holds it; empty
+    // while there is no page.
+    QUrl shownAddress() const;
+    // Loads the page shown again (a browser with a page only).
+    void reload();
+
 signals:
     void loadFinished(bool ok);
+    // Of every load of the page, the page's own ones too (a link followed,
+    // a redirect), not only of navigate(): the page has been shown, or the
+    // site at `address` was not reached at all (no connection, no such
+    // host, a refused or broken connection). An answer with an HTTP error
+    // status is the site's own page, and a load replaced by another one is
+    // neither.
+    void pageShown();
+    void siteNotReached(const QString& address, int engineErrorCode);
 
 private:
     BrowserControl(QWidget* parent, PageLife life);
@@ -105,6 +85,7 @@ private:
     void releasePage();
     void followLoading(const QWebEngineLoadingInfo& info);
     void settleOnceFormsAreKnown(LoadStatus ended);
+    void tellLoadEnd(const QWebEngineLoadingInfo& info);
 
     DocumentView* view_ = nullptr;
     QPointer<AutomationPage> page_;

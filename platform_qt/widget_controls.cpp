@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <algorithm>
 
 #include "platform/wait_scope.h"
 #include "platform_qt/unicode_text.h"
@@ -21,81 +20,6 @@ namespace {
 // Widgets hold line breaks as LF; the system's texts use CR LF.
 QString toWidgetLines(const Text& text) { return toQString(replaceText(text, "\r\n", "\n")); }
 Text fromWidgetLines(const QString& string) { return replaceText(fromQString(string), "\n", "\r\n"); }
-
-// Keeps a box within a number of GBK bytes. What an edit adds past the limit
-// is cut from the end of the added text, at the edit point, so a keystroke
-// into a full box is refused, a paste keeps what fits, the cursor stays
-// where the edit left it and the text around it keeps its order. A child of
-// its widget: it lives exactly as long as the box it guards.
-class ByteLimit final : public QObject {
-public:
-    ByteLimit(QPlainTextEdit* edit, std::size_t maxBytes) : QObject(edit), edit_(edit), maxBytes_(maxBytes)
-    {
-        connect(edit->document(), &QTextDocument::contentsChange, this, &ByteLimit::noteChange);
-        connect(edit, &QPlainTextEdit::textChanged, this, &ByteLimit::enforce);
-    }
-
-private:
-    void noteChange(int position, int, int added)
-    {
-        if (cutting_)
-            return;
-        const int end = position + added;
-        changeBegin_ = changeEnd_ < 0 ? position : std::min(changeBegin_, position);
-        changeEnd_ = std::max(changeEnd_, end);
-    }
-
-    void enforce()
-    {
-        if (cutting_)
-            return;
-        const int begin = changeBegin_;
-        const int end = changeEnd_;
-        changeBegin_ = changeEnd_ = -1;
-        const QString shown = edit_->toPlainText();
-        const std::size_t bytes = fromWidgetLines(shown).size();
-        if (bytes <= maxBytes_)
-            return;
-        std::size_t excess = bytes - maxBytes_;
-        const int length = static_cast<int>(shown.size());
-        // The counts of a whole-document change may include the final
-        // paragraph separator, which the plain text lacks.
-        const int editEnd = std::clamp(end, 0, length);
-        const int editBegin = std::clamp(begin, 0, editEnd);
-        cutting_ = true;
-        excess = cutBack(shown, editBegin, editEnd, excess);
-        if (excess > 0) // longer than the limit before this edit: the end goes
-            cutBack(edit_->toPlainText(), 0, static_cast<int>(edit_->toPlainText().size()), excess);
-        cutting_ = false;
-    }
-
-    // Removes whole characters from the end of [begin, end) of the box until
-    // `excess` bytes are gone or the range is; the bytes still to go.
-    std::size_t cutBack(const QString& shown, int begin, int end, std::size_t excess)
-    {
-        int from = end;
-        while (from > begin && excess > 0) {
-            const int width = from - 2 >= begin && shown[from - 1].isLowSurrogate() && shown[from - 2].isHighSurrogate()
-                                  ? 2
-                                  : 1;
-            from -= width;
-            excess -= std::min(excess, fromWidgetLines(shown.mid(from, width)).size());
-        }
-        if (from < end) {
-            QTextCursor cut(edit_->document());
-            cut.setPosition(from);
-            cut.setPosition(end, QTextCursor::KeepAnchor);
-            cut.removeSelectedText();
-        }
-        return excess;
-    }
-
-    QPlainTextEdit* edit_;
-    std::size_t maxBytes_;
-    int changeBegin_ = -1;
-    int changeEnd_ = -1;
-    bool cutting_ = false;
-};
 
 } // namespace
 
@@ -111,12 +35,6 @@ void LineEditBox::setReadOnly(bool readOnly)
 {
     if (edit_)
         edit_->setReadOnly(readOnly);
-}
-
-TextEditBox::TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes) : edit_(edit)
-{
-    if (edit != nullptr && maxBytes > 0)
-        new ByteLimit(edit, maxBytes);
 }
 
 Text TextEditBox::text() const { return edit_ ? fromWidgetLines(edit_->toPlainText()) : Text{}; }
@@ -233,17 +151,3 @@ void MessageBoxControl::show(const Text& message)
     box->open();
 }
 
-bool EventLoopDelay::wait(int milliseconds)
-{
-    if (QCoreApplication::closingDown())
-        return false;
-    const WaitScope waiting;
-    QEventLoop loop;
-    bool elapsed = false;
-    QTimer::singleShot(milliseconds, &loop, [&] {
-        elapsed = true;
-        loop.quit();
-    });
-    loop.exec();
-    return elapsed;
-}

@@ -29,12 +29,10 @@ private:
     QPointer<QLineEdit> edit_;
 };
 
-// A multi-line box; its line breaks read as CR LF. `maxBytes` > 0 gives the
-// widget a limit of that many GBK bytes, which it keeps for its whole life
-// (see ByteLimit in the source), whatever becomes of the adapter.
+// A multi-line box; its line breaks read as CR LF.
 class TextEditBox final : public EditBox {
 public:
-    explicit TextEditBox(QPlainTextEdit* edit, std::size_t maxBytes = 0);
+    explicit TextEditBox(QPlainTextEdit* edit) : edit_(edit) {}
     Text text() const override;
     std::string typedText() const override;
     void setText(const Text& text) override;
@@ -121,10 +119,3 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// Waits in a local event loop: the window keeps working, Stop included.
-// Once the application quits, every local loop returns at once: the wait
-// then reports that it was cut short.
-class EventLoopDelay final : public Delay {
-public:
-    bool wait(int milliseconds) override;
-};

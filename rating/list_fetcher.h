@@ -54,7 +54,6 @@ public:
     // Nothing pending is read any more (the run ended); a read's late
     // answer finds nothing to do.
     void drop() { pending_ = reading_ = false; }
-    bool pending() const { return pending_; }
     // When the latest request was made.
     Instant requestedAt() const { return requestedAt_; }
 

@@ -55,7 +55,6 @@ public:
     // Returns at a row that waits for the pace or a free browser.
     void passStep();
     bool passRunning() const { return pass_.has_value(); }
-    void dropPass() { pass_.reset(); }
     bool anyLoading() const { return submissions_.anyLoading(); }
     // The run ended: the answers that came are judged, and what still waits
     // for its answer or a list's word becomes unknown. Requests still

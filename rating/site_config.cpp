@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/encoding.h"
+#include "text/text_helpers.h"
 
 SiteConfig demoSiteConfig(int port)
 {
@@ -120,3 +121,5 @@ Text siteBaseFaultText(SiteBaseFault fault)
     }
     return gbk("必须以 http:// 或 https:// 开头");
 }
+
+Text accountStartAddress(const SiteConfig& sites) { return concatText(sites.accountBase, "/cgi-bin/mypaipai/index"); }

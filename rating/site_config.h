@@ -38,3 +38,7 @@ std::optional<SiteBaseFault> siteBaseFault(const Text& base);
 std::optional<std::string> siteBaseProblem(const Text& base);
 // The same in the window's words (GBK).
 Text siteBaseFaultText(SiteBaseFault fault);
+
+// The account's start page, where the visible browser and a headless run
+// begin (and a user logs in).
+Text accountStartAddress(const SiteConfig& sites);

@@ -65,9 +65,3 @@ std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
         result.push_back(std::move(end));
     return result;
 }
-
-bool SubmissionBrowsers::isLoading(const Text& dealId) const
-{
-    return std::any_of(loading_.begin(), loading_.end(),
-                       [&](const auto& entry) { return entry.second.dealId == dealId; });
-}

@@ -42,7 +42,6 @@ public:
     // those past the bound are stopped first.
     std::vector<SubmissionEnd> collectEnded(Instant now);
     bool anyLoading() const { return !loading_.empty(); }
-    bool isLoading(const Text& dealId) const;
 
     std::chrono::seconds answerLimit{kAnswerLimitSeconds};
 

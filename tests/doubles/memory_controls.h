@@ -110,22 +110,6 @@ public:
     std::vector<Text> shown;
 };
 
-// Returns at once; `duringWait` stands for what the window does meanwhile,
-// and `cutShort` for a program that began to quit.
-class MemoryDelay final : public Delay {
-public:
-    bool wait(int milliseconds) override
-    {
-        waits.push_back(milliseconds);
-        if (duringWait)
-            duringWait();
-        return !cutShort;
-    }
-    std::vector<int> waits;
-    std::function<void()> duringWait;
-    bool cutShort = false;
-};
-
 // Every navigation ends at once as `onNavigate` says, unless a test sets
 // `status` itself afterwards.
 class MemoryBrowser final : public Browser {

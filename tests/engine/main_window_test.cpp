@@ -1,10 +1,10 @@
 // The real window, offscreen, against the demo marketplace: its controls,
 // its own handlers, and whole rating runs.
 
-#include "app/instance_handover.h"
-#include "app/profile_lock.h"
-#include "app/main_window.h"
-#include "app/rating_texts_dialog.h"
+#include "program/instance_handover.h"
+#include "program/profile_lock.h"
+#include "window/main_window.h"
+#include "window/rating_texts_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -383,7 +383,7 @@ TEST_F(WindowFixture, a_run_that_ends_while_another_window_is_active_tells_the_d
     ASSERT_FALSE(bus.address().isEmpty());
     NotificationService service;
     ASSERT_TRUE(service.serveOn(bus.address()));
-    window->useNotifier(DesktopNotifier(QStringLiteral("bulkrate"), QStringLiteral("bulkrate"),
+    window->runView().useNotifier(DesktopNotifier(QStringLiteral("bulkrate"), QStringLiteral("bulkrate"),
                                         QStringLiteral("bulkrate"),
                                         QDBusConnection::connectToBus(bus.address(), QStringLiteral("window"))));
     // The user is in another window while the run goes on.

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <functional>
 
-#include "app/history_model.h"
-#include "app/history_window.h"
-#include "app/tool_panel.h"
+#include "history_view/history_model.h"
+#include "history_view/history_window.h"
+#include "window/tool_panel.h"
 #include "platform/file_io.h"
 #include "rating/history_reader.h"
 #include "engine_test_support.h"

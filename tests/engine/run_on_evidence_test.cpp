@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "app/tool_panel.h"
+#include "window/tool_panel.h"
 #include "engine_test_support.h"
 #include "window_fixture.h"
 

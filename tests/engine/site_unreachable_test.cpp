@@ -14,9 +14,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/site_settings_dialog.h"
-#include "app/site_unreachable_page.h"
+#include "window/main_window.h"
+#include "window/site_settings_dialog.h"
+#include "window/site_unreachable_page.h"
 #include "demo/demo_marketplace.h"
 #include "engine_test_support.h"
 #include "typing.h"

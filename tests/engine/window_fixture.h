@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/main_window.h"
+#include "window/main_window.h"
 #include "demo/demo_marketplace.h"
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"

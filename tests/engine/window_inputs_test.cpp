@@ -16,7 +16,7 @@
 #include <QTest>
 #include <functional>
 
-#include "app/rating_texts_dialog.h"
+#include "window/rating_texts_dialog.h"
 #include "engine_test_support.h"
 #include "typing.h"
 #include "platform/file_io.h"

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "app/run_end_notification.h"
+#include "desktop_session/run_end_notification.h"
 #include "notification_service.h"
 #include "test_support.h"
 

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/history_chart.h"
-#include "app/history_model.h"
-#include "app/history_window.h"
-#include "app/schedule_dialog.h"
-#include "app/skip_list_dialog.h"
+#include "history_view/history_chart.h"
+#include "history_view/history_model.h"
+#include "history_view/history_window.h"
+#include "window/schedule_dialog.h"
+#include "window/skip_list_dialog.h"
 #include "platform/file_io.h"
 #include "rating/skip_list.h"
 #include "test_support.h"

@@ -1,0 +1,49 @@
+#include "automation_page.h"
+
+#include <QMessageBox>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform_qt/web_engine_automation.h"
+
+AutomationPage::AutomationPage(QWebEngineProfile* profile, bool showsDialogs, QObject* parent)
+    : QWebEnginePage(profile, parent), automation_(WebEngineAutomation::create(this)), showsDialogs_(showsDialogs)
+{
+    WebEngineAutomation::installPageScripts(this);
+    // A failed load shows an empty page, never the engine's own error page
+    // (in English, naming the engine's internals); the failure itself still
+    // reaches loadStatus(), and the window shows a page of its own.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+}
+
+AutomationPage::~AutomationPage() = default;
+
+// A dialog runs a modal loop of its own; opened while a call waits on any
+// page, it would hold that call until someone closes it.
+bool AutomationPage::dialogsAllowed() const { return showsDialogs_ && !WebEngineAutomation::anyCallWaiting(); }
+
+void AutomationPage::javaScriptAlert(const QUrl& origin, const QString& message)
+{
+    if (!dialogsAllowed())
+        return;
+    // Shown without waiting for OK: every page shares one renderer, and an
+    // alert that waited would hold all of them, the run's hidden pages too.
+    // An alert answers nothing, so the page loses nothing by going on.
+    QWidget* view = QWebEngineView::forPage(this);
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("JavaScript Alert - %1").arg(origin.host()),
+                                message, QMessageBox::Ok, view != nullptr ? view->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+bool AutomationPage::javaScriptConfirm(const QUrl& origin, const QString& message)
+{
+    return dialogsAllowed() && QWebEnginePage::javaScriptConfirm(origin, message);
+}
+
+bool AutomationPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                                      QString* result)
+{
+    return dialogsAllowed() && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+}

@@ -1,0 +1,167 @@
+#include "headless_run.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "program/headless_reporter.h"
+#include "platform/encoding.h"
+#include "platform/profile_store.h"
+#include "platform/stored_settings.h"
+#include "platform_qt/browser_control.h"
+#include "platform_qt/quit_signals.h"
+#include "platform_qt/widget_controls.h"
+#include "rating/rating_run.h"
+#include "rating/rating_texts.h"
+#include "rating/run_inputs.h"
+#include "rating/skip_list.h"
+#include "desktop_session/run_end_notification.h"
+#include "text/text_services.h"
+
+namespace {
+
+constexpr int kStartPageWaitMs = 60000;
+
+// Milliseconds until the time-out, counted from the program's start; the
+// longest wait when there is no time-out.
+int millisecondsLeft(const HeadlessOptions& options, int longest)
+{
+    if (!options.timeoutSeconds)
+        return longest;
+    const auto deadline =
+        options.startedAt + std::chrono::milliseconds(static_cast<long long>(*options.timeoutSeconds * 1000));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, longest));
+}
+
+// The hidden browsers of a run, 网页浏览框2 for the list and 3..12 for the
+// ratings: pages without views, as the window's hidden ones are.
+class RunBrowserSet {
+public:
+    RunBrowserSet()
+    {
+        for (int number = 2; number <= 12; ++number) {
+            auto* browser = BrowserControl::withoutView(
+                &holder_, number == 2 ? BrowserControl::PageLife::Kept : BrowserControl::PageLife::ReleasedWhenAnswered);
+            browser->setObjectName(QString::fromUtf8("网页浏览框") + QString::number(number));
+            browsers_[gbk("网页浏览框") + integerToText(number)] = browser;
+        }
+    }
+    BrowserControl& list() { return named(gbk("网页浏览框2")); }
+    BrowserControl& named(const Text& name) { return *browsers_.at(name); }
+
+private:
+    // Owns the browsers; never shown.
+    QWidget holder_;
+    std::map<Text, BrowserControl*> browsers_;
+};
+
+// The run's inputs as the window would have read them at Start; nothing,
+// after saying why, when a run cannot start with them.
+std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
+{
+    const StoredSettings stored = readStoredSettings(options.settingsFile);
+    if (options.qq)
+        storeQqNumber(options.settingsFile, *options.qq);
+    const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
+    const ProfileStore settings(options.settingsFile);
+    std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
+    auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
+                              options.buyer, options.interval.value_or(storedInterval), !texts.empty());
+    if (!read) {
+        printTerminalLine(stderr, read.error());
+        printTerminalLine(stderr, "评价没有开始"_gbk);
+        return std::nullopt;
+    }
+    RunInputs inputs = std::move(*read);
+    inputs.ratingTexts = std::move(texts);
+    inputs.rating.skippedCounterparts =
+        options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));
+    return inputs;
+}
+
+// Nobody watches a scheduled run: a login that ran out is told on the
+// desktop, where the user can log in again in the window.
+void tellTheDesktop(const RunEndReport& end)
+{
+    DesktopNotifier notifier = programNotifier();
+    if (notifyRunEnded(notifier, end.how, end.status, end.summary)) {
+        // The message leaves on the bus's own thread: give it a moment.
+        QEventLoop sending;
+        QTimer::singleShot(500, &sending, &QEventLoop::quit);
+        sending.exec();
+    }
+}
+
+} // namespace
+
+int runHeadless(const HeadlessOptions& options)
+{
+    RunBrowserSet browsers;
+    SystemClock clock;
+    HeadlessReporter reporter(clock);
+    if (options.historyFile)
+        reporter.keepRatingHistory(*options.historyFile);
+    QTimer tick;
+    TimerControl timer(&tick);
+    RatingRun run(reporter,
+                  RunBrowsers{browsers.list(), [&](const Text& name) -> Browser& { return browsers.named(name); }},
+                  timer, clock, options.sites);
+    run.pageDumpFile = options.pageDumpFile;
+    if (options.historyFile)
+        run.historyFile = *options.historyFile;
+    QObject::connect(&tick, &QTimer::timeout, [&run] { run.onTimerTick(); });
+
+    QEventLoop loop;
+    bool signalled = false;
+    onQuitSignal(&loop, [&](int) {
+        signalled = true;
+        run.stop(RunEnd::Interrupted);
+        loop.quit();
+    });
+
+    // The start page has loaded (or failed to) before the run begins, as a
+    // user would wait for it.
+    bool startPageLoaded = false;
+    const QMetaObject::Connection startPage =
+        QObject::connect(&browsers.list(), &BrowserControl::loadFinished, &loop, [&](bool) {
+            startPageLoaded = true;
+            loop.quit();
+        });
+    browsers.list().navigate(accountStartAddress(options.sites));
+    const int startPageWait = millisecondsLeft(options, kStartPageWaitMs);
+    QTimer::singleShot(startPageWait, &loop, &QEventLoop::quit);
+    if (!startPageLoaded && !signalled)
+        loop.exec();
+    QObject::disconnect(startPage);
+    if (signalled)
+        return kExitInterrupted;
+    if (!startPageLoaded) {
+        printTerminalLine(stderr, "启动页面没有在限定时间内打开"_gbk);
+        return startPageWait < kStartPageWaitMs ? kExitTimedOut : kExitCannotStart;
+    }
+
+    std::optional<RunInputs> inputs = headlessInputs(options);
+    if (!inputs)
+        return kExitCannotStart;
+    reporter.onEnded = [&loop] { loop.quit(); };
+    QTimer timeout;
+    if (options.timeoutSeconds) {
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { run.stop(RunEnd::TimedOut); });
+        timeout.start(millisecondsLeft(options, std::numeric_limits<int>::max()));
+    }
+    run.start(std::move(*inputs));
+    while (!reporter.end() && !signalled)
+        loop.exec();
+    if (signalled)
+        return kExitInterrupted;
+    const RunEndReport& end = *reporter.end();
+    if (options.scheduled && end.how == RunEnd::NotARatingList)
+        tellTheDesktop(end);
+    return exitStatusOf(end.how);
+}

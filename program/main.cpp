@@ -1,0 +1,399 @@
+// bulkrate: leaves positive ratings in bulk on the marketplace.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "program/command_line.h"
+#include "program/file_locations.h"
+#include "program/headless_run.h"
+#include "program/inspect_command.h"
+#include "program/instance_handover.h"
+#include "window/main_window.h"
+#include "program/profile_lock.h"
+#include "program/program_application.h"
+#include "desktop_session/run_end_notification.h"
+#include "window/run_tray_icon.h"
+#include "desktop_session/schedule_command.h"
+#include "window/settings_handlers.h"
+#include "rating/site_settings.h"
+#include "demo/demo_marketplace.h"
+#include "platform_qt/browser_environment.h"
+#include "platform_qt/engine_messages.h"
+#include "platform/append_file.h"
+#include "platform/encoding.h"
+#include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "rating/rating_texts.h"
+#include "rating/skip_list.h"
+#include "platform_qt/desktop_shell_opener.h"
+#include "platform_qt/quit_signals.h"
+#include "platform_qt/window_font.h"
+#include "text/text_array.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitRuntimeError = 70;
+// How long a second start waits for the window that runs to answer: that
+// one may still be starting.
+constexpr int kHandoverWaitMs = 15000;
+
+Text notARegularHistoryFile(const std::filesystem::path& file)
+{
+    return concatText("评价记录不是普通文件（管道、设备或文件夹），不会写入评价记录："_gbk, utf8ToGbk(file.string()));
+}
+
+std::filesystem::path folderOf(QStandardPaths::StandardLocation location)
+{
+    return std::filesystem::path(QStandardPaths::writableLocation(location).toStdString());
+}
+
+std::filesystem::path settingsFileOf(const CommandLine& options)
+{
+    return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
+}
+
+// The user's own folders are made when the program keeps a file there; a
+// folder that cannot be made shows later as a file that cannot be written.
+void makeFolderFor(const std::filesystem::path& file, QStandardPaths::StandardLocation location)
+{
+    if (file.parent_path() != folderOf(location))
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+}
+
+// The counterparts never rated: --skip FILE, else the settings file's list;
+// nothing when the file cannot be read or holds a line that is no number
+// (told on standard error).
+std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
+{
+    if (!options.skipFile)
+        return asSkipSet(readSkipList(ProfileStore(settingsFileOf(options))));
+    const auto bytes = readFileBytes(*options.skipFile);
+    if (!bytes) {
+        std::cerr << "bulkrate: --skip: cannot read " << *options.skipFile << "\n";
+        return std::nullopt;
+    }
+    const SkipListLines lines = skipListFromUtf8(*bytes);
+    for (const Text& refused : lines.refused)
+        std::cerr << "bulkrate: --skip: " << gbkToUtf8(refused) << "\n";
+    if (!lines.refused.empty())
+        return std::nullopt;
+    return asSkipSet(lines.numbers);
+}
+
+// --schedule HH:MM and --unschedule: the daily run's units, written or
+// removed, and the user's service manager told when one runs.
+int runSchedule(const CommandLine& options)
+{
+    const auto absolute = [](const std::filesystem::path& path) { return std::filesystem::absolute(path); };
+    ScheduleOutcome outcome;
+    if (options.unschedule) {
+        outcome = unscheduleDailyRun(userUnitFolder(), userSystemctl());
+    } else {
+        DailyRun run;
+        std::error_code error;
+        run.program = std::filesystem::canonical("/proc/self/exe", error);
+        run.settingsFile = absolute(settingsFileOf(options));
+        if (options.historyFile)
+            run.historyFile = absolute(*options.historyFile);
+        if (options.browserData)
+            run.browserData = absolute(*options.browserData);
+        run.buyer = options.buyer;
+        const std::optional<DailyRun> timed = withTime(run, *options.schedule);
+        if (!timed) {
+            std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
+                      << escapedForTerminal(*options.schedule) << "\"\n";
+            return kExitUsage;
+        }
+        outcome = scheduleDailyRun(*timed, userUnitFolder(), userSystemctl());
+    }
+    (outcome.enabled ? std::cout : std::cerr) << "bulkrate: " << outcome.message.toStdString() << "\n";
+    return outcome.done ? 0 : kExitUsage;
+}
+
+// The program runs without the channel: a second start is then refused
+// instead of handing over, and the journal or the terminal says why.
+void tellHandoverProblem(const HandoverServer& handover)
+{
+    if (!handover.listening())
+        std::cerr << "bulkrate: 与再次启动的程序交接的通道无法打开（" << handover.problem().toStdString()
+                  << "），再次启动时将被拒绝而不是调出本窗口\n";
+}
+
+int runInspect(const CommandLine& options)
+{
+    const SiteConfigResult sites = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
+    if (!sites.error.empty()) {
+        std::cerr << "bulkrate: " << sites.error << "\n";
+        return kExitUsage;
+    }
+    const auto page = readFileBytes(*options.inspectFile);
+    if (!page) {
+        std::cerr << "bulkrate: cannot read the list page \"" << *options.inspectFile << "\"\n";
+        return kExitUsage;
+    }
+    std::optional<std::set<Text>> skipped = skippedCounterpartsOf(options);
+    if (!skipped)
+        return kExitUsage;
+    const RatingInputs inputs{options.ratingText, options.qq, options.buyer, std::move(*skipped)};
+    std::cout << inspectRatingPage(*page, sites.sites, inputs) << std::flush;
+    return 0;
+}
+
+// Says why the program does not start: on the terminal, and in a box when
+// there is a window to expect. A quit signal closes the box.
+void refuseStart(const Text& told, bool headless)
+{
+    std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
+    if (headless)
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
+    onQuitSignal(&box, [&box](int) { box.reject(); });
+    box.exec();
+}
+
+// The window's start asks before it takes over a lock held on another host.
+bool askToTakeOverLock(const QString& told)
+{
+    QMessageBox box(QMessageBox::Question, QString(), told + QString::fromUtf8("\n\n要接管这个文件夹并启动吗？"));
+    QPushButton* takeOver = box.addButton(QString::fromUtf8("接管并启动"), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8("不启动"), QMessageBox::RejectRole);
+    onQuitSignal(&box, [&box](int) { box.reject(); });
+    box.exec();
+    return box.clickedButton() == takeOver;
+}
+
+int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::steady_clock::time_point startedAt)
+{
+    const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
+    if (!configured.error.empty()) {
+        std::cerr << "bulkrate: " << configured.error << "\n";
+        return kExitUsage;
+    }
+    if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!options.verbose)
+        keepEngineNotesQuiet();
+    prepareBrowserEnvironment();
+    // Held until the browser profile, which the application object owns,
+    // is gone: declared before it.
+    std::unique_ptr<QLockFile> profileLock;
+    ProgramApplication app(argc, argv);
+    setShellOpener(&desktopShellOpener());
+    // The desktop finds the program's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(programIcon());
+    const bool chineseFont = hasSimplifiedChineseFont();
+    if (!chineseFont)
+        std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
+    // A history that is no regular file (a FIFO, a device) is refused before
+    // anything runs: a run without its history is no run to start headless.
+    const std::filesystem::path historyFile = options.historyFile ? std::filesystem::path(*options.historyFile)
+                                                                  : folderOf(QStandardPaths::AppDataLocation) / "history.csv";
+    const bool historyUsable = canHoldRecords(historyFile);
+    if (!historyUsable && options.headless) {
+        std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
+        return kExitUsage;
+    }
+    // --texts: the texts the run takes in turn, checked before anything runs.
+    std::optional<std::vector<Text>> ratingTexts;
+    if (options.textsFile) {
+        const FileResult<Text> bytes = readFileBytes(*options.textsFile);
+        if (!bytes) {
+            std::cerr << "bulkrate: --texts: cannot read " << *options.textsFile << "\n";
+            return kExitUsage;
+        }
+        const RatingTextLines lines = ratingTextsFromUtf8(*bytes);
+        if (!lines.refused.empty()) {
+            for (const Text& refused : lines.refused)
+                std::cerr << "bulkrate: --texts: " << gbkToUtf8(refused) << "\n";
+            return kExitUsage;
+        }
+        ratingTexts = lines.texts;
+    }
+    // --skip: checked before anything runs, as --texts is.
+    std::optional<std::set<Text>> skipFromFile;
+    if (options.skipFile) {
+        skipFromFile = skippedCounterpartsOf(options);
+        if (!skipFromFile)
+            return kExitUsage;
+    }
+    const QString browserData = options.browserData
+                                    ? QString::fromStdString(*options.browserData)
+                                    : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+    // The lock is taken before the profile is made.
+    ProfileLockAttempt locked = takeProfileLock(browserData);
+    if (locked.outcome == ProfileLockAttempt::Outcome::Failed) {
+        refuseStart(concatText("无法锁定浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(browserData.toStdString()),
+                               "（"_gbk, utf8ToGbk(locked.reason.toStdString()), "）"_gbk),
+                    options.headless);
+        return kExitUsage;
+    }
+    if (locked.outcome == ProfileLockAttempt::Outcome::HeldOnAnotherHost) {
+        const QString told = lockedOnAnotherHostMessage(locked);
+        if (options.headless || !askToTakeOverLock(told)) {
+            refuseStart(concatText(utf8ToGbk(told.toStdString()), "本程序不再启动。"_gbk), options.headless);
+            return kExitUsage;
+        }
+        locked = takeOverProfileLock(browserData);
+        if (locked.outcome != ProfileLockAttempt::Outcome::Taken) {
+            refuseStart(concatText("无法接管浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(locked.lockFile.toStdString())),
+                        options.headless);
+            return kExitUsage;
+        }
+    }
+    if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother) {
+        // A second start from the menu means "show me the window".
+        const HandoverAnswer answer =
+            options.headless ? HandoverAnswer::NoAnswer : askRunningInstance(browserData, kHandoverWaitMs);
+        if (answer == HandoverAnswer::WindowShown)
+            return 0;
+        refuseStart(concatText(answer == HandoverAnswer::Headless
+                                   ? "另一个批量评价助手正在无窗口运行，使用同一个浏览器数据文件夹，本程序不再启动："_gbk
+                                   : "另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
+                               utf8ToGbk(browserData.toStdString())),
+                    options.headless);
+        return kExitUsage;
+    }
+    profileLock = std::move(locked.lock);
+    useBrowserProfileFolder(browserData);
+
+    SiteConfig sites = configured.sites;
+    DemoMarketplace demo;
+    if (options.demo) {
+        if (!demo.start()) {
+            std::cerr << "bulkrate: the demo marketplace found no free port on 127.0.0.1\n";
+            return kExitUsage;
+        }
+        sites = demo.sites();
+        std::cerr << "bulkrate: demo marketplace at " << sites.accountBase << " (your QQ number there: "
+                  << demo.userUin() << ")\n";
+    }
+    const std::filesystem::path settingsFile = settingsFileOf(options);
+    makeFolderFor(settingsFile, QStandardPaths::AppConfigLocation);
+    const std::filesystem::path pageDumpFile = pageDumpFileFor(options.dumpFile, folderOf(QStandardPaths::AppDataLocation));
+    makeFolderFor(pageDumpFile, QStandardPaths::AppDataLocation);
+    if (options.headless) {
+        HeadlessOptions headless;
+        headless.sites = sites;
+        headless.settingsFile = settingsFile;
+        if (historyUsable)
+            headless.historyFile = historyFile;
+        headless.pageDumpFile = pageDumpFile;
+        if (options.qqGiven)
+            headless.qq = options.qq;
+        if (options.textGiven)
+            headless.ratingText = options.ratingText;
+        headless.buyer = options.buyer;
+        headless.interval = options.interval;
+        headless.ratingTexts = ratingTexts;
+        headless.skippedCounterparts = skipFromFile;
+        headless.scheduled = options.scheduled;
+        headless.timeoutSeconds = options.timeoutSeconds;
+        headless.startedAt = startedAt;
+        // A window started meanwhile on the same browser data is told that
+        // this one runs without a window.
+        HandoverServer handover(browserData, false);
+        tellHandoverProblem(handover);
+        const int status = runHeadless(headless);
+        return ProgramApplication::fault().empty() ? status : kExitRuntimeError;
+    }
+    MainWindow window(sites, settingsFile);
+    if (historyUsable)
+        window.keepRatingHistory(historyFile);
+    window.ratingRun().pageDumpFile = pageDumpFile;
+    if (ratingTexts)
+        window.useRatingTexts(*ratingTexts);
+    if (skipFromFile)
+        window.useSkippedCounterparts(*skipFromFile);
+    window.setBrowserDataFolder(browserData.toStdString());
+    HandoverServer handover(browserData, true);
+    tellHandoverProblem(handover);
+    QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);
+    // A signal closes the window as the user would: a run stops first.
+    // A message box waits in an event loop of its own: it is closed too,
+    // and the program quits even if something opens another one.
+    onQuitSignal(&window, [&window](int) {
+        for (int i = 0; i < 16 && QApplication::activeModalWidget() != nullptr; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+        window.closeWithoutAsking();
+        QApplication::quit();
+    });
+    window.show();
+    if (!chineseFont)
+        QTimer::singleShot(0, &window, [&window] { window.messages().show(missingChineseFontWarning()); });
+    if (!historyUsable)
+        QTimer::singleShot(0, &window, [&window, historyFile] {
+            const Text told = notARegularHistoryFile(historyFile);
+            window.logBox().appendText(told + "\r\n");
+            window.messages().show(told);
+        });
+    const int status = QApplication::exec();
+    return ProgramApplication::fault().empty() ? status : kExitRuntimeError;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file size limit a write should fail (and the history cut back
+    // what it began), not end the program in the middle of a record. A
+    // handler that does nothing rather than SIG_IGN: an ignored signal would
+    // stay ignored in every program started from here, a handler does not.
+    struct sigaction fileTooLarge {};
+    fileTooLarge.sa_handler = [](int) {};
+    sigemptyset(&fileTooLarge.sa_mask);
+    ::sigaction(SIGXFSZ, &fileTooLarge, nullptr);
+    const auto startedAt = std::chrono::steady_clock::now();
+    // Names the user's config and data folders (~/.config/bulkrate,
+    // ~/.local/share/bulkrate), also for a dry run, which has no application.
+    QCoreApplication::setApplicationName(QStringLiteral("bulkrate"));
+    const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << usageErrorLine(parsed.error);
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << versionText();
+        return 0;
+    }
+    if (!parsed.options.inspectFile)
+        catchQuitSignals(); // the start-up takes seconds: a signal meanwhile still stops the program soundly
+    try {
+        if (parsed.options.schedule || parsed.options.unschedule)
+            return runSchedule(parsed.options);
+        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
+    } catch (const RuntimeError& error) {
+        std::cerr << "bulkrate: " << error.what() << "\n";
+        return kExitRuntimeError;
+    } catch (const std::exception& error) {
+        std::cerr << "bulkrate: internal error: " << error.what() << "\n";
+        return kExitRuntimeError;
+    }
+}

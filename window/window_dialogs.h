@@ -1,0 +1,21 @@
+#pragma once
+// The window's dialogs over its files, each opened without a loop of its own
+// (no exec()): the run's ticks and the other handlers go on as before while
+// one is open.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The rating texts' list. A run reads the list at Start, so an edit counts
+// from the next run; `onSaved` runs once the list is saved.
+void openRatingTextsDialog(QWidget* parent, const std::filesystem::path& settingsFile,
+                           const std::function<void()>& onSaved);
+// The counterparts never rated: as the texts' list, counted from the next
+// Start.
+void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFile);
+// The daily unattended run of this program with these files.
+void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
+                        const std::optional<std::filesystem::path>& historyFile, bool buyer);
