@@ -24,8 +24,8 @@
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform_qt/browser_control.h"
-#include "rating/pending_deals.h"
-#include "rating/site_config.h"
+#include "marketplace/pending_deals.h"
+#include "marketplace/site_config.h"
 
 namespace {
 

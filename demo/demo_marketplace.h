@@ -26,7 +26,7 @@
 
 #include "demo/deal_book.h"
 #include "demo/demo_types.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 class LoopbackHttpServer;
 struct HttpExchangeRequest;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "demo/demo_types.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 inline constexpr int kDealsPerListPage = 10;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rating/site_settings.h"
+#include "marketplace/site_settings.h"
 #include "text/text.h"
 
 struct CommandLine {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "text/text.h"
 
 struct HeadlessOptions {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "rating/rating_request.h"
-#include "rating/site_config.h"
+#include "marketplace/rating_request.h"
+#include "marketplace/site_config.h"
 #include "text/text.h"
 
 // For each row the pass visits: {"row", "title", "dealId", "counterpartUin",

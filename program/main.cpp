@@ -29,7 +29,7 @@
 #include "window/run_tray_icon.h"
 #include "desktop_session/schedule_command.h"
 #include "window/settings_handlers.h"
-#include "rating/site_settings.h"
+#include "marketplace/site_settings.h"
 #include "demo/demo_marketplace.h"
 #include "platform_qt/browser_environment.h"
 #include "platform_qt/engine_messages.h"

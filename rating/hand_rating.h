@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/clock.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "rating/rating_event.h"
 #include "text/text.h"
 

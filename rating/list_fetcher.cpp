@@ -1,9 +1,9 @@
 #include "list_fetcher.h"
 
 #include "platform/encoding.h"
-#include "rating/list_total.h"
+#include "marketplace/list_total.h"
 #include "rating/page_dump.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "rating/pending_deals.h"
-#include "rating/rating_request.h"
+#include "marketplace/pending_deals.h"
+#include "marketplace/rating_request.h"
 #include "text/text.h"
 
 // The hidden browser that row `row` (1-based) is sent through when it is

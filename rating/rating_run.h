@@ -27,7 +27,7 @@
 #include "rating/run_inputs.h"
 #include "rating/run_state.h"
 #include "rating/run_view.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 // The hidden browsers a run works through: one for the list, ten for the
 // ratings (网页浏览框3..12, by name).

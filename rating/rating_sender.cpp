@@ -4,7 +4,7 @@
 
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
-#include "rating/rating_request.h"
+#include "marketplace/rating_request.h"
 
 Text RatingSender::now() const { return nowText(clock_); }
 

@@ -17,7 +17,7 @@
 #include "rating/run_ledger.h"
 #include "rating/unknown_sends.h"
 #include "rating/run_view.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "rating/submission_browsers.h"
 
 class RatingSender {

@@ -9,7 +9,7 @@
 #include <tl/expected.hpp>
 #include <vector>
 
-#include "rating/rating_request.h"
+#include "marketplace/rating_request.h"
 #include "text/text.h"
 
 struct RunInputs {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "text/text.h"
 
 enum class RatingOutcome {

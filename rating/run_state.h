@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "rating/run_end.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "rating/run_inputs.h"
 #include "text/text.h"
 

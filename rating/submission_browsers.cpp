@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/encoding.h"
-#include "rating/login_page.h"
+#include "marketplace/login_page.h"
 #include "text/text_services.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "page/web_page.h"
 #include "platform/controls.h"
-#include "rating/deal_list_items.h"
+#include "marketplace/deal_list_items.h"
 #include "rating/hand_rating.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 struct DealListControls {
     Browser& visibleBrowser;

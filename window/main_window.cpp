@@ -25,7 +25,7 @@
 #include "platform_qt/window_font.h"
 #include "rating/activity_log.h"
 #include "rating/rating_texts.h"
-#include "rating/site_settings.h"
+#include "marketplace/site_settings.h"
 #include "rating/skip_list.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"

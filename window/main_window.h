@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform_qt/widget_controls.h"
 #include "rating/rating_run.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "window/deal_list_tools.h"
 #include "window/interval_box.h"
 #include "window/main_window_layout.h"

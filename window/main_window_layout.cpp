@@ -19,7 +19,7 @@
 
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "page/web_page.h"
 #include "platform/encoding.h"
-#include "rating/deal_list_items.h"
+#include "marketplace/deal_list_items.h"
 #include "text/text_helpers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/controls.h"
 #include "rating/hand_rating.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 // The list of deals the seller has to rate ("type=1"), whatever the buyer
 // box says, and without the run's random suffix.

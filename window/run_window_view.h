@@ -15,7 +15,7 @@
 #include "rating/history_keeper.h"
 #include "rating/run_controls_view.h"
 #include "rating/run_view.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 class BrowserControl;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "rating/site_settings.h"
+#include "marketplace/site_settings.h"
 #include "platform/encoding.h"
 #include "platform/profile_store.h"
 

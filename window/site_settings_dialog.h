@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 class QLabel;
 class QLineEdit;

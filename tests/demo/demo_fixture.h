@@ -7,7 +7,7 @@
 #include "demo/demo_marketplace.h"
 #include "demo/seed_deals.h"
 #include "demo_client.h"
-#include "rating/rating_request.h"
+#include "marketplace/rating_request.h"
 #include "test_support.h"
 
 class DemoFixture : public testing::Test {

@@ -11,7 +11,7 @@
 #include "demo/demo_pages.h"
 #include "demo/loopback_http_server.h"
 #include "demo_fixture.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "text/text_helpers.h"
 #include "written_out.h"
 

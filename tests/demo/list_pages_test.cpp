@@ -2,7 +2,7 @@
 
 #include "demo/demo_pages.h"
 #include "demo_fixture.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 #include "written_out.h"

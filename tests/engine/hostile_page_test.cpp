@@ -12,8 +12,8 @@
 #include "page/collection.h"
 #include "platform/file_io.h"
 #include "platform/page_answers.h"
-#include "rating/pending_deals.h"
-#include "rating/site_config.h"
+#include "marketplace/pending_deals.h"
+#include "marketplace/site_config.h"
 #include "test_support.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/encoding.h"
 #include "platform_qt/legacy_html_reply.h"
 #include "platform_qt/web_engine_automation.h"
-#include "rating/pending_deals.h"
-#include "rating/site_config.h"
+#include "marketplace/pending_deals.h"
+#include "marketplace/site_config.h"
 #include "test_support.h"
 
 namespace {

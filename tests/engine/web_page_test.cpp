@@ -12,7 +12,7 @@
 #include "platform_qt/browser_control.h"
 #include "platform_qt/legacy_html_reply.h"
 #include "platform/file_io.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "platform_qt/web_engine_automation.h"
 #include "test_support.h"
 #include "text/text_services.h"

@@ -1,7 +1,7 @@
 // A deal list item read back on characters: a "|" byte inside a two-byte
 // character, or a field ending in half a character, never moves a field.
 
-#include "rating/deal_list_items.h"
+#include "marketplace/deal_list_items.h"
 
 #include <gtest/gtest.h>
 

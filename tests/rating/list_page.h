@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "test_support.h"
 
 struct ListRow {

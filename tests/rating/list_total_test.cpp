@@ -1,6 +1,6 @@
 // The list's "total" read from the page as the legacy writer wrote it out.
 
-#include "rating/list_total.h"
+#include "marketplace/list_total.h"
 
 #include <gtest/gtest.h>
 

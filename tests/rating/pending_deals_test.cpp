@@ -1,4 +1,4 @@
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 
 #include <gtest/gtest.h>
 

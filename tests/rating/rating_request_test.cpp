@@ -1,4 +1,4 @@
-#include "rating/rating_request.h"
+#include "marketplace/rating_request.h"
 
 #include <gtest/gtest.h>
 

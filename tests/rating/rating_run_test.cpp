@@ -11,7 +11,7 @@
 #include "rating/list_windows.h"
 #include "rating/memory_run_window.h"
 #include "rating/rating_pass.h"
-#include "rating/rating_request.h"
+#include "marketplace/rating_request.h"
 #include "platform/file_io.h"
 #include "platform/wait_scope.h"
 #include "test_support.h"

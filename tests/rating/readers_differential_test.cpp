@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "list_page.h"
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "reference/reference_readers.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"

@@ -1,4 +1,4 @@
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 #include <gtest/gtest.h>
 

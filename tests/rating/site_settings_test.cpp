@@ -1,4 +1,4 @@
-#include "rating/site_settings.h"
+#include "marketplace/site_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rating/pending_deals.h"
+#include "marketplace/pending_deals.h"
 #include "text/text.h"
 
 namespace reference {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/profile_store.h"
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 
 struct SiteOverrides {
     std::optional<Text> accountBase;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "text/text.h"
 
 // What the user has typed and ticked, read from the boxes for every row.

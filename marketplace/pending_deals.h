@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "rating/site_config.h"
+#include "marketplace/site_config.h"
 #include "text/text.h"
 
 struct PendingDeal {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "rating/pending_deals.h"
-#include "rating/site_config.h"
+#include "marketplace/pending_deals.h"
+#include "marketplace/site_config.h"
 #include "text/text.h"
 
 // The title as a person reads it: without the page's markup, its entities
