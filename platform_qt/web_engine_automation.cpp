@@ -69,11 +69,16 @@ void WebEngineAutomation::installPageScripts(QWebEnginePage* page)
 // Each script guards against running twice.
 QString WebEngineAutomation::creationScripts() const
 {
-    QString source;
+    // The bridge and the legacy members always, also for a page whose
+    // scripts were never installed; then what else the page's documents get.
+    QString source = legacyMembersSource() + QStringLiteral("\n;") + bridgeSource() + QStringLiteral("\n;");
     if (!page_)
         return source;
     for (const QWebEngineScript& script : page_->scripts().toList()) {
-        if (script.worldId() == kProgramScriptWorld && script.injectionPoint() == QWebEngineScript::DocumentCreation)
+        const bool bridgeOrMembers = script.name() == QLatin1String("bulkrate-automation") ||
+                                     script.name() == QLatin1String("bulkrate-legacy-members");
+        if (!bridgeOrMembers && script.worldId() == kProgramScriptWorld &&
+            script.injectionPoint() == QWebEngineScript::DocumentCreation)
             source += script.sourceCode() + QStringLiteral("\n;");
     }
     return source;
