@@ -37,7 +37,9 @@
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "platform/stored_settings.h"
 #include "rating/rating_texts.h"
+#include "rating/run_inputs.h"
 #include "rating/skip_list.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
@@ -98,6 +100,19 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
     return asSkipSet(lines.numbers);
 }
 
+// Why Start would refuse the inputs the settings file holds; nothing when it
+// would take them.
+std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFile, bool buyer)
+{
+    const StoredSettings stored = readStoredSettings(settingsFile);
+    const bool textsInTurn = !readRatingTexts(ProfileStore(settingsFile)).empty();
+    const Text interval = intervalFromText(stored.interval) ? stored.interval : Text("10");
+    const auto read = readRunInputs(gbkToUtf8(stored.ratingText), stored.qq, buyer, interval, textsInTurn);
+    if (read)
+        return std::nullopt;
+    return read.error();
+}
+
 // --schedule HH:MM and --unschedule: the daily run's units, written or
 // removed, and the user's service manager told when one runs.
 int runSchedule(const CommandLine& options)
@@ -111,15 +126,23 @@ int runSchedule(const CommandLine& options)
         std::error_code error;
         run.program = std::filesystem::canonical("/proc/self/exe", error);
         run.settingsFile = absolute(settingsFileOf(options));
-        if (options.historyFile)
-            run.historyFile = absolute(*options.historyFile);
-        if (options.browserData)
-            run.browserData = absolute(*options.browserData);
+        // The files in effect, given or by default, are the run's: a
+        // default changed later must not move a schedule to another login.
+        run.historyFile = absolute(options.historyFile ? std::filesystem::path(*options.historyFile)
+                                                       : folderOf(QStandardPaths::AppDataLocation) / "history.csv");
+        run.browserData = absolute(options.browserData ? std::filesystem::path(*options.browserData)
+                                                       : folderOf(QStandardPaths::AppDataLocation) / "browser");
         run.buyer = options.buyer;
         const std::optional<DailyRun> timed = withTime(run, *options.schedule);
         if (!timed) {
             std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
                       << escapedForTerminal(*options.schedule) << "\"\n";
+            return kExitUsage;
+        }
+        // A schedule whose stored inputs Start would refuse would fail every night.
+        if (const std::optional<Text> refused = storedInputsRefused(run.settingsFile, run.buyer)) {
+            std::cerr << "bulkrate: 定时评价没有设定：" << gbkToUtf8(*refused)
+                      << "（先在窗口中填写QQ号码和评价内容并保存，或运行一次 --headless --qq 号码 --text 评价内容）\n";
             return kExitUsage;
         }
         outcome = scheduleDailyRun(*timed, userUnitFolder(), userSystemctl());

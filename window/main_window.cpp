@@ -213,7 +213,7 @@ HistoryWindow* MainWindow::historyWindow() const { return historyWindow_.data();
 
 void MainWindow::openSchedule()
 {
-    openScheduleDialog(this, settingsFile_, runView_->historyFile(), buyerBox_.isChecked());
+    openScheduleDialog(this, settingsFile_, runView_->historyFile(), browserDataFolder_, buyerBox_.isChecked());
 }
 
 void MainWindow::openToolPanel()

@@ -81,6 +81,7 @@ void ScheduleDialog::tryAccept()
         run.program = files_.program;
         run.settingsFile = files_.settingsFile;
         run.historyFile = files_.historyFile;
+        run.browserData = files_.browserData;
         run.buyer = buyer_;
         done = scheduleDailyRun(run, files_.unitFolder, systemctl_);
     } else if (scheduled) {

@@ -17,6 +17,8 @@ struct ScheduleDialogFiles {
     std::optional<std::filesystem::path> historyFile;
     std::filesystem::path unitFolder = userUnitFolder();
     std::filesystem::path program; // the program the run starts
+    // The browser data folder in effect: the run's login.
+    std::optional<std::filesystem::path> browserData;
 };
 
 class ScheduleDialog : public QDialog {

@@ -23,12 +23,15 @@ void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFi
 }
 
 void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
-                        const std::optional<std::filesystem::path>& historyFile, bool buyer)
+                        const std::optional<std::filesystem::path>& historyFile,
+                        const std::filesystem::path& browserData, bool buyer)
 {
     ScheduleDialogFiles files{std::filesystem::absolute(settingsFile), std::nullopt, userUnitFolder(),
-                              QCoreApplication::applicationFilePath().toStdString()};
+                              QCoreApplication::applicationFilePath().toStdString(), std::nullopt};
     if (historyFile)
         files.historyFile = std::filesystem::absolute(*historyFile);
+    if (!browserData.empty())
+        files.browserData = std::filesystem::absolute(browserData);
     auto* dialog = new ScheduleDialog(std::move(files), buyer, userSystemctl(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

@@ -18,4 +18,5 @@ void openRatingTextsDialog(QWidget* parent, const std::filesystem::path& setting
 void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFile);
 // The daily unattended run of this program with these files.
 void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
-                        const std::optional<std::filesystem::path>& historyFile, bool buyer);
+                        const std::optional<std::filesystem::path>& historyFile,
+                        const std::filesystem::path& browserData, bool buyer);

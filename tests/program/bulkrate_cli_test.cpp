@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "platform/stored_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -155,6 +157,15 @@ TEST(bulkrate_cli, a_skip_file_with_a_line_that_is_no_number_stops_before_anythi
     EXPECT_EQ(runBulkrate("--skip " + (folder / "skip.txt").string()).status, 2); // not for the window
 }
 
+// A QQ number and a rating text stored as the window stores them: what a
+// daily run needs.
+void storeInputsStartTakes(const std::filesystem::path& settings)
+{
+    std::filesystem::create_directories(settings.parent_path());
+    storeQqNumber(settings, "10001");
+    ASSERT_TRUE(ProfileStore(settings).write(storedSettingsSection(), ratingTextKey(), G("好评")));
+}
+
 TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
 {
     TemporaryFolder folder;
@@ -167,6 +178,7 @@ TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
     const std::string environment = "PATH=" + (folder / "bin").string() + ":$PATH XDG_CONFIG_HOME=" +
                                     (folder / "config").string() + " ";
     const std::string settings = (folder / "my settings" / "sys.ini").string();
+    storeInputsStartTakes(settings);
     const auto units = folder / "config" / "systemd" / "user";
     // Without a user manager the units are written and the way to enable
     // them is told.
@@ -208,12 +220,15 @@ TEST(bulkrate_cli, a_schedule_systemd_could_not_run_is_refused_and_a_bad_time_is
 
     // Settings under a folder whose name is GBK bytes, not UTF-8: systemd
     // would ignore the whole command line.
+    std::filesystem::create_directories(folder / "\xB2\xE2\xCA\xD4");
+    storeInputsStartTakes(folder / "\xB2\xE2\xCA\xD4" / "sys.ini");
     const ProgramRun notUtf8 = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
                                           (folder / "\xB2\xE2\xCA\xD4" / "sys.ini").string() + " 2>&1; }");
     EXPECT_EQ(notUtf8.status, 2) << notUtf8.out;
     EXPECT_NE(notUtf8.out.find("不是UTF-8的字符"), std::string::npos) << notUtf8.out;
     EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
 
+    storeInputsStartTakes(folder / "sys.ini");
     const ProgramRun written = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
                                           (folder / "sys.ini").string() + " 2>&1; }");
     EXPECT_EQ(written.status, 0) << written.out;
@@ -224,4 +239,37 @@ TEST(bulkrate_cli, a_schedule_systemd_could_not_run_is_refused_and_a_bad_time_is
     EXPECT_EQ(badTime.status, 2);
     EXPECT_NE(badTime.out.find("got \"\\x1b[2J0\""), std::string::npos) << badTime.out;
     EXPECT_EQ(badTime.out.find('\x1b'), std::string::npos);
+}
+
+// A daily run whose stored inputs Start would refuse would fail every night.
+TEST(bulkrate_cli, a_schedule_is_refused_while_the_stored_inputs_would_not_start_a_run_and_names_the_files_in_effect)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "bin");
+    ASSERT_TRUE(replaceFileBytes(folder / "bin" / "systemctl", "#!/bin/sh\nexit 1\n"));
+    std::filesystem::permissions(folder / "bin" / "systemctl", std::filesystem::perms::owner_all);
+    const std::string environment = "PATH=" + (folder / "bin").string() + ":$PATH XDG_CONFIG_HOME=" +
+                                    (folder / "config").string() + " XDG_DATA_HOME=" + (folder / "data").string() + " ";
+    const auto units = folder / "config" / "systemd" / "user";
+    const std::string schedule = "{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
+                                 (folder / "sys.ini").string() + " 2>&1; }";
+    const ProgramRun noQq = runProgram(schedule);
+    EXPECT_EQ(noQq.status, 2);
+    EXPECT_NE(noQq.out.find("定时评价没有设定：你必须先填写上您的QQ号码"), std::string::npos) << noQq.out;
+    storeQqNumber(folder / "sys.ini", "10001");
+    const ProgramRun noText = runProgram(schedule);
+    EXPECT_EQ(noText.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
+
+    ASSERT_TRUE(ProfileStore(folder / "sys.ini").write(storedSettingsSection(), ratingTextKey(), G("好评")));
+    const ProgramRun set = runProgram(schedule);
+    EXPECT_EQ(set.status, 0) << set.out;
+    // The default history and browser data, named: a default changed later
+    // does not move the run to another login.
+    const std::string service = readFileBytes(units / "bulkrate.service").value_or("");
+    EXPECT_NE(service.find("\"--browser-data\" \"" + (folder / "data" / "bulkrate" / "browser").string() + "\""),
+              std::string::npos)
+        << service;
+    EXPECT_NE(service.find("\"--history\" \"" + (folder / "data" / "bulkrate" / "history.csv").string() + "\""),
+              std::string::npos);
 }

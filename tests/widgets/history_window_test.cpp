@@ -209,7 +209,8 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
         calls.push_back(arguments.join(' '));
         return 0;
     };
-    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate"};
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
+                                    folder / "browser"};
     {
         ScheduleDialog dialog(files, true, manager);
         dialog.show();
@@ -229,6 +230,9 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     const auto service = readFileBytes(folder / "units" / "bulkrate.service");
     ASSERT_TRUE(service);
     EXPECT_NE(service->find("\"--buyer\""), std::string::npos); // the window's role when it was set
+    // The window's own browser data, not the default folder, which holds no login.
+    EXPECT_NE(service->find("\"--browser-data\" \"" + (folder / "browser").string() + "\""), std::string::npos)
+        << *service;
 
     ScheduleDialog again(files, false, manager);
     EXPECT_TRUE(again.dailyBox()->isChecked());
