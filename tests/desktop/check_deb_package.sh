@@ -19,6 +19,8 @@ app=org.bulkrate.Bulkrate
 expected="./usr/bin/bulkrate
 ./usr/share/applications/$app.desktop
 ./usr/share/doc/bulkrate/README.md
+./usr/share/doc/bulkrate/changelog.gz
+./usr/share/doc/bulkrate/copyright
 ./usr/share/icons/hicolor/64x64/apps/$app.png
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
 ./usr/share/man/man1/bulkrate.1.gz
@@ -36,6 +38,13 @@ man=$(zcat "$work/root/usr/share/man/man1/bulkrate.1.gz" | sed 's/\\-/-/g')
 for part in version help browser-data texts SIGHUP SIGQUIT 'an internal error'; do
   grep -q -e "$part" <<<"$man" || { echo "FAIL: the manual page lacks $part"; exit 1; }
 done
+# Made in a UTF-8 locale: the Chinese words of --help, not question marks.
+grep -q '不评价名单' <<<"$man" || { echo "FAIL: the manual page lost its Chinese words"; exit 1; }
+if grep -q '???' <<<"$man"; then echo "FAIL: the manual page holds question marks for characters"; exit 1; fi
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$work/root/usr/share/doc/bulkrate/copyright" || { echo "FAIL: the copyright file is not in Debian's format"; exit 1; }
+zcat "$work/root/usr/share/doc/bulkrate/changelog.gz" | grep -q "^bulkrate $(dpkg-deb -f "$deb" Version | cut -d- -f1) " ||
+  { echo "FAIL: the changelog does not name this version"; exit 1; }
 grep -q 'Exit status' "$work/root/usr/share/doc/bulkrate/README.md" ||
   { echo "FAIL: the installed README is not the project's"; exit 1; }
 
