@@ -3,6 +3,7 @@
 // the end, what to do about it and the summary line, as a notification.
 
 #include "platform_qt/desktop_notifications.h"
+#include "rating/end_notice.h"
 #include "rating/run_end.h"
 #include "text/text.h"
 
@@ -11,6 +12,10 @@ inline constexpr const char* kDesktopId = "org.bulkrate.Bulkrate";
 
 // The notifier the program uses: its name, icon and menu entry.
 DesktopNotifier programNotifier();
+
+// Tells the desktop `notice` and gives the bus a moment to take it before
+// the program ends; false when there is nowhere to tell it.
+bool tellTheDesktopBeforeEnding(const EndNotice& notice);
 
 // Sends the notification of `how` (see endNotice); false when there is
 // nothing to tell or nowhere to tell it.

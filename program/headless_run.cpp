@@ -61,8 +61,9 @@ private:
 };
 
 // The run's inputs as the window would have read them at Start; nothing,
-// after saying why, when a run cannot start with them.
-std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
+// after saying why (and putting it in `refusal`), when a run cannot start
+// with them.
+std::optional<RunInputs> headlessInputs(const HeadlessOptions& options, Text& refusal)
 {
     const StoredSettings stored = readStoredSettings(options.settingsFile);
     if (options.qq)
@@ -73,6 +74,7 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
     auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
                               options.buyer, options.interval.value_or(storedInterval), !texts.empty());
     if (!read) {
+        refusal = read.error();
         printTerminalLine(stderr, read.error());
         printTerminalLine(stderr, "评价没有开始"_gbk);
         return std::nullopt;
@@ -84,17 +86,12 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options)
     return inputs;
 }
 
-// Nobody watches a scheduled run: a login that ran out is told on the
-// desktop, where the user can log in again in the window.
+// Nobody watches a scheduled run: every end that is not a complete run is
+// told on the desktop, with what to do about it.
 void tellTheDesktop(const RunEndReport& end)
 {
-    DesktopNotifier notifier = programNotifier();
-    if (notifyRunEnded(notifier, end.how, end.status, end.summary)) {
-        // The message leaves on the bus's own thread: give it a moment.
-        QEventLoop sending;
-        QTimer::singleShot(500, &sending, &QEventLoop::quit);
-        sending.exec();
-    }
+    if (const std::optional<EndNotice> notice = scheduledRunNotice(end.how, end.status, end.summary, end.totals))
+        tellTheDesktopBeforeEnding(*notice);
 }
 
 } // namespace
@@ -142,12 +139,19 @@ int runHeadless(const HeadlessOptions& options)
         return kExitInterrupted;
     if (!startPageLoaded) {
         printTerminalLine(stderr, "启动页面没有在限定时间内打开"_gbk);
+        if (options.scheduled)
+            tellTheDesktopBeforeEnding(scheduledRunNotStarted("启动页面没有在限定时间内打开"_gbk,
+                                                              "请检查网络连接和网站地址，再打开窗口按开始。"_gbk));
         return startPageWait < kStartPageWaitMs ? kExitTimedOut : kExitCannotStart;
     }
 
-    std::optional<RunInputs> inputs = headlessInputs(options);
-    if (!inputs)
+    Text refusal;
+    std::optional<RunInputs> inputs = headlessInputs(options, refusal);
+    if (!inputs) {
+        if (options.scheduled)
+            tellTheDesktopBeforeEnding(scheduledRunNotStarted(refusal, storeInputsAdvice()));
         return kExitCannotStart;
+    }
     reporter.onEnded = [&loop] { loop.quit(); };
     QTimer timeout;
     if (options.timeoutSeconds) {
@@ -161,7 +165,7 @@ int runHeadless(const HeadlessOptions& options)
     if (signalled)
         return kExitInterrupted;
     const RunEndReport& end = *reporter.end();
-    if (options.scheduled && end.how == RunEnd::NotARatingList)
+    if (options.scheduled)
         tellTheDesktop(end);
     return exitStatusOf(end.how);
 }

@@ -181,11 +181,14 @@ int runInspect(const CommandLine& options)
 }
 
 // Says why the program does not start: on the terminal, and in a box when
-// there is a window to expect. A quit signal closes the box.
-void refuseStart(const Text& told, bool headless)
+// there is a window to expect; a scheduled run, which nobody watches, tells
+// the desktop with `advice`. A quit signal closes the box.
+void refuseStart(const Text& told, const CommandLine& options, const Text& advice = {})
 {
     std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
-    if (headless)
+    if (options.scheduled)
+        tellTheDesktopBeforeEnding(scheduledRunNotStarted(told, advice));
+    if (options.headless)
         return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
     onQuitSignal(&box, [&box](int) { box.reject(); });
@@ -266,19 +269,19 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (locked.outcome == ProfileLockAttempt::Outcome::Failed) {
         refuseStart(concatText("无法锁定浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(browserData.toStdString()),
                                "（"_gbk, utf8ToGbk(locked.reason.toStdString()), "）"_gbk),
-                    options.headless);
+                    options);
         return kExitUsage;
     }
     if (locked.outcome == ProfileLockAttempt::Outcome::HeldOnAnotherHost) {
         const QString told = lockedOnAnotherHostMessage(locked);
         if (options.headless || !askToTakeOverLock(told)) {
-            refuseStart(concatText(utf8ToGbk(told.toStdString()), "本程序不再启动。"_gbk), options.headless);
+            refuseStart(concatText(utf8ToGbk(told.toStdString()), "本程序不再启动。"_gbk), options);
             return kExitUsage;
         }
         locked = takeOverProfileLock(browserData);
         if (locked.outcome != ProfileLockAttempt::Outcome::Taken) {
             refuseStart(concatText("无法接管浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(locked.lockFile.toStdString())),
-                        options.headless);
+                        options);
             return kExitUsage;
         }
     }
@@ -292,7 +295,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
                                    ? "另一个批量评价助手正在无窗口运行，使用同一个浏览器数据文件夹，本程序不再启动："_gbk
                                    : "另一个批量评价助手正在使用同一个浏览器数据文件夹，本程序不再启动："_gbk,
                                utf8ToGbk(browserData.toStdString())),
-                    options.headless);
+                    options,
+                    "批量评价助手开着时，定时评价不能在同一个浏览器数据文件夹上运行：请在定时评价的时间之前退出程序（托盘图标的“退出”）。"_gbk);
         return kExitUsage;
     }
     profileLock = std::move(locked.lock);

@@ -42,6 +42,28 @@ std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& s
     return EndNotice{status, advice.empty() ? shown : advice + "\n" + shown};
 }
 
+std::optional<EndNotice> scheduledRunNotice(RunEnd how, const Text& status, const Text& summary,
+                                            const RunTotals& totals)
+{
+    if (how == RunEnd::TimedOut)
+        return EndNotice{gbk("定时评价到了时限，已停止"),
+                         gbk("定时评价运行到时限还没有完成；下次定时评价会接着评价，也可以打开窗口按开始。\n") +
+                             lastLine(summary)};
+    if (how == RunEnd::Completed)
+        return std::nullopt;
+    return endNotice(how, status, summary, totals);
+}
+
+EndNotice scheduledRunNotStarted(const Text& reason, const Text& advice)
+{
+    return EndNotice{gbk("定时评价没有开始"), advice.empty() ? reason : reason + "\n" + advice};
+}
+
+Text storeInputsAdvice()
+{
+    return gbk("请打开批量评价助手，填写QQ号码和评价内容，按“保存评价内容”。");
+}
+
 bool everyRatingFailedAlike(const RunTotals& totals)
 {
     if (totals.sent == 0 || totals.taken > 0 || totals.unknown > 0)

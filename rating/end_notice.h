@@ -18,6 +18,15 @@ struct EndNotice {
 // himself (Stop, quitting): he knows of it already.
 std::optional<EndNotice> endNotice(RunEnd how, const Text& status, const Text& summary, const RunTotals& totals = {});
 
+// The same for a scheduled run, which nobody watches: every end but a
+// complete one and a stop the user made is told, the time limit included.
+std::optional<EndNotice> scheduledRunNotice(RunEnd how, const Text& status, const Text& summary,
+                                            const RunTotals& totals = {});
+// A scheduled run that did not start: why, and what to do about it.
+EndNotice scheduledRunNotStarted(const Text& reason, const Text& advice);
+// What to do when the stored inputs are refused.
+Text storeInputsAdvice();
+
 // Every rating the run sent came back the same way, none taken: all
 // refused, or none delivered. Then the deals are not the trouble, and
 // rating them by hand would meet the same: the inputs are.

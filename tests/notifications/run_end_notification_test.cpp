@@ -3,6 +3,9 @@
 // registers on it.
 
 #include <QCoreApplication>
+#include <QLockFile>
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 
 #include "desktop_session/run_end_notification.h"
@@ -67,4 +70,45 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A scheduled run that cannot start tells the desktop why and what to do:
+// its stored inputs refused, or the folder held by the window left open.
+TEST(run_end_notification, a_scheduled_run_that_cannot_start_tells_the_desktop_why)
+{
+    if (!dbusDaemonInstalled())
+        GTEST_SKIP() << kNoDbusDaemon;
+    SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon gave no address";
+    NotificationService service;
+    ASSERT_TRUE(service.serveOn(bus.address()));
+    TemporaryFolder folder;
+    const std::string command = "DBUS_SESSION_BUS_ADDRESS=" + bus.address().toStdString() + " QT_QPA_PLATFORM=offscreen " +
+                                BULKRATE_BINARY + " --headless --scheduled --demo --timeout 120 --settings " +
+                                (folder / "sys.ini").string() + " --browser-data " + (folder / "browser").string() +
+                                " --history " + (folder / "history.csv").string();
+    struct Case {
+        const char* name;
+        bool folderHeld;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"no QQ number stored", false, "你必须先填写上您的QQ号码"},
+                          Case{"the window holds the folder", true, "另一个批量评价助手正在使用同一个浏览器数据文件夹"}}) {
+        SCOPED_TRACE(c.name);
+        service.received.clear();
+        std::filesystem::create_directories(folder / "browser");
+        QLockFile held(QString::fromStdString((folder / "browser" / "bulkrate.lock").string()));
+        if (c.folderHeld) {
+            ASSERT_TRUE(held.tryLock(0));
+        }
+        auto run = std::async(std::launch::async, [&command] { return runProgram(command); });
+        while (run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(run.get().status, 2);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        ASSERT_EQ(service.received.size(), 1u);
+        EXPECT_EQ(service.received.front().title.toStdString(), "定时评价没有开始");
+        EXPECT_NE(service.received.front().body.toStdString().find(c.reason), std::string::npos)
+            << service.received.front().body.toStdString();
+    }
 }

@@ -76,3 +76,38 @@ TEST(end_notice, deals_left_after_every_rating_failed_alike_point_to_the_inputs)
         EXPECT_EQ(gbkToUtf8(notice->body), c.advice + "\nS") << c.name;
     }
 }
+
+// Nobody watches a scheduled run: every end but a complete run and a stop
+// the user made is told, the time limit too.
+TEST(end_notice, a_scheduled_run_tells_every_end_that_is_not_a_complete_run)
+{
+    const Text log = G("2026-12-14 04:00:00 本次评价结束：提交5次，被接受3笔，未被接受0笔，未送达0次，用时42秒\r\n");
+    const struct {
+        RunEnd how;
+        const char* status;
+        std::optional<std::string> title;
+    } cases[] = {
+        {RunEnd::Completed, "评价已经全部完成", std::nullopt},
+        {RunEnd::Stopped, "已停止", std::nullopt},
+        {RunEnd::Interrupted, "已停止", std::nullopt},
+        {RunEnd::TimedOut, "已停止", "定时评价到了时限，已停止"},
+        {RunEnd::SessionExpired, "登录已失效，已停止", "登录已失效，已停止"},
+        {RunEnd::NotARatingList, "未取得评价列表，已停止", "未取得评价列表，已停止"},
+        {RunEnd::ListUnavailable, "无法取得评价列表，已停止", "无法取得评价列表，已停止"},
+        {RunEnd::ListUnreadable, "评价列表无法读出，已停止", "评价列表无法读出，已停止"},
+        {RunEnd::DealsLeft, "有1笔交易未能评价，已停止", "有1笔交易未能评价，已停止"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::optional<EndNotice> notice = scheduledRunNotice(c.how, G(c.status), log);
+        ASSERT_EQ(notice.has_value(), c.title.has_value());
+        if (notice) {
+            EXPECT_EQ(gbkToUtf8(notice->title), *c.title);
+            EXPECT_NE(notice->body.find(G("本次评价结束")), Text::npos);
+        }
+    }
+    const EndNotice notStarted = scheduledRunNotStarted(G("你必须先填写上您的QQ号码！"), storeInputsAdvice());
+    EXPECT_EQ(gbkToUtf8(notStarted.title), "定时评价没有开始");
+    EXPECT_EQ(gbkToUtf8(notStarted.body),
+              "你必须先填写上您的QQ号码！\n请打开批量评价助手，填写QQ号码和评价内容，按“保存评价内容”。");
+}
