@@ -83,7 +83,10 @@ TEST(run_end_notification, a_scheduled_run_that_cannot_start_tells_the_desktop_w
     NotificationService service;
     ASSERT_TRUE(service.serveOn(bus.address()));
     TemporaryFolder folder;
-    const std::string command = "DBUS_SESSION_BUS_ADDRESS=" + bus.address().toStdString() + " QT_QPA_PLATFORM=offscreen " +
+    // Under AddressSanitizer the engine's library ends with what is not ours
+    // to report, as the engine tests say.
+    const std::string command = "DBUS_SESSION_BUS_ADDRESS=" + bus.address().toStdString() +
+                                " QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0 " +
                                 BULKRATE_BINARY + " --headless --scheduled --demo --timeout 120 --settings " +
                                 (folder / "sys.ini").string() + " --browser-data " + (folder / "browser").string() +
                                 " --history " + (folder / "history.csv").string();
