@@ -60,31 +60,43 @@ private:
     std::map<Text, BrowserControl*> browsers_;
 };
 
-// The run's inputs as the window would have read them at Start; nothing,
-// after saying why (and putting it in `refusal`), when a run cannot start
-// with them.
+// The run's inputs as readHeadlessInputs reads them, a QQ number given
+// stored as the window stores it; nothing, after saying why (and putting it
+// in `refusal`), when a run cannot start with them.
 std::optional<RunInputs> headlessInputs(const HeadlessOptions& options, Text& refusal)
 {
-    const StoredSettings stored = readStoredSettings(options.settingsFile);
     if (options.qq)
         storeQqNumber(options.settingsFile, *options.qq);
-    const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
-    const ProfileStore settings(options.settingsFile);
-    std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
-    auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
-                              options.buyer, options.interval.value_or(storedInterval), !texts.empty());
+    tl::expected<RunInputs, Text> read = readHeadlessInputs(options);
     if (!read) {
         refusal = read.error();
         printTerminalLine(stderr, read.error());
         printTerminalLine(stderr, "评价没有开始"_gbk);
         return std::nullopt;
     }
+    return std::move(*read);
+}
+
+} // namespace
+
+tl::expected<RunInputs, Text> readHeadlessInputs(const HeadlessOptions& options)
+{
+    const StoredSettings stored = readStoredSettings(options.settingsFile);
+    const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
+    const ProfileStore settings(options.settingsFile);
+    std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
+    auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
+                              options.buyer, options.interval.value_or(storedInterval), !texts.empty());
+    if (!read)
+        return tl::unexpected(read.error());
     RunInputs inputs = std::move(*read);
     inputs.ratingTexts = std::move(texts);
     inputs.rating.skippedCounterparts =
         options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));
     return inputs;
 }
+
+namespace {
 
 // Nobody watches a scheduled run: every end that is not a complete run is
 // told on the desktop, with what to do about it.

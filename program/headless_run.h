@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <tl/expected.hpp>
 #include <vector>
 
 #include "marketplace/site_config.h"
+#include "rating/run_inputs.h"
 #include "text/text.h"
 
 struct HeadlessOptions {
@@ -34,6 +36,11 @@ struct HeadlessOptions {
     // The time-out counts from here: the program's start.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
+
+// The run's inputs as the window would have read them at Start: what the
+// options give, the rest from the settings file; why not when Start would
+// refuse them.
+tl::expected<RunInputs, Text> readHeadlessInputs(const HeadlessOptions& options);
 
 // Loads the marketplace's start page first (the login the browser profile
 // holds comes with it), then runs once and returns the exit status of its end

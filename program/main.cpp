@@ -37,7 +37,6 @@
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
-#include "platform/stored_settings.h"
 #include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "rating/skip_list.h"
@@ -104,13 +103,11 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
 // would take them.
 std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFile, bool buyer)
 {
-    const StoredSettings stored = readStoredSettings(settingsFile);
-    const bool textsInTurn = !readRatingTexts(ProfileStore(settingsFile)).empty();
-    const Text interval = intervalFromText(stored.interval) ? stored.interval : Text("10");
-    const auto read = readRunInputs(gbkToUtf8(stored.ratingText), stored.qq, buyer, interval, textsInTurn);
-    if (read)
-        return std::nullopt;
-    return read.error();
+    HeadlessOptions stored;
+    stored.settingsFile = settingsFile;
+    stored.buyer = buyer;
+    const tl::expected<RunInputs, Text> read = readHeadlessInputs(stored);
+    return read ? std::nullopt : std::optional<Text>(read.error());
 }
 
 // --schedule HH:MM and --unschedule: the daily run's units, written or

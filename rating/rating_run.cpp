@@ -248,11 +248,9 @@ void RatingRun::endWithNothingToRate()
         return;
     }
     std::vector<Text> dealIds;
-    const Instant at = clock_.monotonicNow();
     for (const PendingDeal& deal : left) {
-        if (const std::optional<Instant> until = ledger().heldOffUntil(deal.dealId, at))
-            view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId,
-                                            std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
+        if (const auto holdOff = ledger().holdOffLeft(deal.dealId, clock_.monotonicNow()))
+            view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId, *holdOff));
         else if (!ledger().find(deal.dealId))
             view_.appendLog(skippedUnsafeLine(now(), deal.title, deal.dealId));
         dealIds.push_back(deal.dealId);

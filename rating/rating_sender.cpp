@@ -137,10 +137,8 @@ void RatingSender::passStep()
 
 void RatingSender::tellNotSent(const PendingDeal& deal)
 {
-    const Instant at = clock_.monotonicNow();
-    if (const std::optional<Instant> until = ledger_.heldOffUntil(deal.dealId, at)) {
-        view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId,
-                                        std::chrono::duration_cast<std::chrono::seconds>(*until - at)));
+    if (const auto left = ledger_.holdOffLeft(deal.dealId, clock_.monotonicNow())) {
+        view_.appendLog(heldUnknownLine(now(), deal.title, deal.dealId, *left));
         return;
     }
     const LedgerEntry* sent = ledger_.find(deal.dealId);

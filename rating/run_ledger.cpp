@@ -55,7 +55,7 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
     return review;
 }
 
-std::optional<Instant> RunLedger::heldOffUntil(const Text& dealId, Instant now) const
+std::optional<std::chrono::seconds> RunLedger::holdOffLeft(const Text& dealId, Instant now) const
 {
     std::optional<Instant> stopped;
     if (const auto earlier = earlierUnknownSends_.find(dealId); earlier != earlierUnknownSends_.end())
@@ -64,7 +64,7 @@ std::optional<Instant> RunLedger::heldOffUntil(const Text& dealId, Instant now) 
         stopped = std::max(stopped.value_or(Instant{}), it->second.lastUnknownAt);
     if (!stopped || now - *stopped >= unknownSendHoldOff)
         return std::nullopt;
-    return *stopped + unknownSendHoldOff;
+    return std::chrono::duration_cast<std::chrono::seconds>(*stopped + unknownSendHoldOff - now);
 }
 
 bool RunLedger::resendsUnknown(const Text& dealId) const
@@ -76,7 +76,7 @@ bool RunLedger::resendsUnknown(const Text& dealId) const
 
 bool RunLedger::maySend(const Text& dealId, Instant now) const
 {
-    if (heldOffUntil(dealId, now))
+    if (holdOffLeft(dealId, now))
         return false;
     const auto it = entries_.find(dealId);
     if (it == entries_.end())

@@ -98,9 +98,9 @@ public:
     ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt, Instant now);
 
     bool maySend(const Text& dealId, Instant now) const;
-    // Why not: a send of unknown outcome is held off until `until`; nothing
-    // when the deal is not held so.
-    std::optional<Instant> heldOffUntil(const Text& dealId, Instant now) const;
+    // Why not: a send of unknown outcome holds the deal off this much
+    // longer; nothing when the deal is not held so.
+    std::optional<std::chrono::seconds> holdOffLeft(const Text& dealId, Instant now) const;
     // The deal's send about to go is the one more after a send of unknown
     // outcome.
     bool resendsUnknown(const Text& dealId) const;

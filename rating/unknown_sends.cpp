@@ -1,5 +1,6 @@
 #include "unknown_sends.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
