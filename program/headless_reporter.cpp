@@ -6,22 +6,6 @@
 #include "rating/activity_log.h"
 #include "text/text_services.h"
 
-int exitStatusOf(RunEnd end)
-{
-    switch (end) {
-    case RunEnd::Completed: return kExitCompleted;
-    case RunEnd::NotARatingList:
-    case RunEnd::SessionExpired: return kExitNotARatingList;
-    case RunEnd::ListUnavailable: return kExitListUnavailable;
-    case RunEnd::DealsLeft: return kExitDealsLeft;
-    case RunEnd::TimedOut: return kExitTimedOut;
-    case RunEnd::ListUnreadable: return kExitListUnreadable;
-    case RunEnd::Stopped:
-    case RunEnd::Interrupted: return kExitInterrupted;
-    }
-    return kExitInterrupted;
-}
-
 void printTerminalLine(FILE* stream, const Text& text)
 {
     Text line = text;
@@ -39,8 +23,17 @@ void HeadlessReporter::showStatus(const Text& status) { printTerminalLine(stderr
 
 void HeadlessReporter::appendLog(const Text& line) { printTerminalLine(stdout, line); }
 
+void HeadlessReporter::runBegan(const RunInputs& inputs)
+{
+    if (journal_)
+        journal_->began(inputs, clock_.now());
+}
+
 void HeadlessReporter::runEnded(const RunEndReport& end)
 {
+    if (journal_)
+        if (const Text trouble = journal_->ended(end, clock_.now()); !trouble.empty())
+            appendLog(trouble);
     end_ = end;
     if (onEnded)
         onEnded();

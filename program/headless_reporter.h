@@ -9,21 +9,10 @@
 
 #include "platform/clock.h"
 #include "rating/history_keeper.h"
+#include "rating/run_exit_status.h"
+#include "rating/run_journal.h"
 #include "rating/run_view.h"
 
-// Exit statuses of a headless run.
-enum HeadlessExit {
-    kExitCompleted = 0,
-    kExitNotARatingList = 1,
-    kExitCannotStart = 2,
-    kExitTimedOut = 3,
-    kExitListUnavailable = 4,
-    kExitDealsLeft = 5,
-    kExitInterrupted = 6,
-    kExitListUnreadable = 7,
-};
-
-int exitStatusOf(RunEnd end);
 
 // One terminal line per text: its own line breaks become spaces, and
 // control characters (a title could carry escape sequences) are made
@@ -34,13 +23,19 @@ class HeadlessReporter final : public RunView {
 public:
     explicit HeadlessReporter(const Clock& clock) : clock_(clock) {}
 
-    // Every rating sent, and its outcome, is appended to this file.
-    void keepRatingHistory(std::filesystem::path file) { history_.emplace(std::move(file)); }
+    // Every rating sent, and its outcome, is appended to this file, and the
+    // run's end to the run journal beside it, as started by `startedBy`.
+    void keepRatingHistory(std::filesystem::path file, RunStartedBy startedBy)
+    {
+        journal_.emplace(runJournalFileFor(file));
+        journal_->setUsualStart(startedBy);
+        history_.emplace(std::move(file));
+    }
 
     void showStatus(const Text& status) override;
     void appendLog(const Text& line) override;
     void showProgress(std::size_t, std::size_t) override {}
-    void runBegan(const RunInputs&) override {}
+    void runBegan(const RunInputs& inputs) override;
     void runEnded(const RunEndReport& end) override;
     void ratingRecorded(const RatingEvent& event) override;
 
@@ -51,5 +46,6 @@ public:
 private:
     const Clock& clock_;
     std::optional<HistoryKeeper> history_;
+    std::optional<RunJournalKeeper> journal_;
     std::optional<RunEndReport> end_;
 };

@@ -18,6 +18,7 @@
 #include "rating/rating_run.h"
 #include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
+#include "rating/run_journal.h"
 #include "rating/skip_list.h"
 #include "desktop_session/run_end_notification.h"
 #include "text/text_services.h"
@@ -98,6 +99,19 @@ tl::expected<RunInputs, Text> readHeadlessInputs(const HeadlessOptions& options)
 
 namespace {
 
+// A scheduled run that could not begin is told on the desktop, with what
+// to do, and kept in the run journal for the morning.
+void tellScheduledRunNotBegun(const HeadlessOptions& options, const Text& reason, const Text& advice, int status)
+{
+    if (!options.scheduled)
+        return;
+    if (options.historyFile)
+        (void)appendToRunJournal(runJournalFileFor(*options.historyFile),
+                                 runNotBegun(std::chrono::system_clock::now(), RunStartedBy::Schedule, options.buyer,
+                                             reason, status));
+    tellTheDesktopBeforeEnding(scheduledRunNotStarted(reason, advice));
+}
+
 // Nobody watches a scheduled run: every end that is not a complete run is
 // told on the desktop, with what to do about it.
 void tellTheDesktop(const RunEndReport& end)
@@ -114,7 +128,8 @@ int runHeadless(const HeadlessOptions& options)
     SystemClock clock;
     HeadlessReporter reporter(clock);
     if (options.historyFile)
-        reporter.keepRatingHistory(*options.historyFile);
+        reporter.keepRatingHistory(*options.historyFile,
+                                   options.scheduled ? RunStartedBy::Schedule : RunStartedBy::CommandLine);
     QTimer tick;
     TimerControl timer(&tick);
     RatingRun run(reporter,
@@ -151,17 +166,16 @@ int runHeadless(const HeadlessOptions& options)
         return kExitInterrupted;
     if (!startPageLoaded) {
         printTerminalLine(stderr, "启动页面没有在限定时间内打开"_gbk);
-        if (options.scheduled)
-            tellTheDesktopBeforeEnding(scheduledRunNotStarted("启动页面没有在限定时间内打开"_gbk,
-                                                              "请检查网络连接和网站地址，再打开窗口按开始。"_gbk));
-        return startPageWait < kStartPageWaitMs ? kExitTimedOut : kExitCannotStart;
+        const int status = startPageWait < kStartPageWaitMs ? kExitTimedOut : kExitCannotStart;
+        tellScheduledRunNotBegun(options, "启动页面没有在限定时间内打开"_gbk,
+                                 "请检查网络连接和网站地址，再打开窗口按开始。"_gbk, status);
+        return status;
     }
 
     Text refusal;
     std::optional<RunInputs> inputs = headlessInputs(options, refusal);
     if (!inputs) {
-        if (options.scheduled)
-            tellTheDesktopBeforeEnding(scheduledRunNotStarted(refusal, storeInputsAdvice()));
+        tellScheduledRunNotBegun(options, refusal, storeInputsAdvice(), kExitCannotStart);
         return kExitCannotStart;
     }
     reporter.onEnded = [&loop] { loop.quit(); };

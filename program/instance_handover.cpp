@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "platform/local_peer.h"
 
@@ -18,6 +21,11 @@ namespace {
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 constexpr char kHeadlessAnswer[] = "headless\n";
+constexpr char kRunAsBuyerRequest[] = "run buyer\n";
+constexpr char kRunAsSellerRequest[] = "run seller\n";
+constexpr char kStartedAnswer[] = "started\n";
+constexpr char kRunningAnswer[] = "running\n";
+constexpr char kRefusedAnswer[] = "refused ";
 
 // The folder the channel's socket is made in: the user's runtime folder,
 // which nobody else may enter, or the temporary folder where there is none.
@@ -66,7 +74,7 @@ HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindo
                 peer->deleteLater();
             });
             idle->start(kHandoverIdleMs);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer, idle] {
                 if (!peer->canReadLine()) {
                     if (peer->bytesAvailable() > kLongestHandoverRequest) {
                         peer->abort();
@@ -74,14 +82,40 @@ HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindo
                     }
                     return;
                 }
-                if (peer->readLine(kLongestHandoverRequest + 1) != kShowRequest) {
+                const QByteArray request = peer->readLine(kLongestHandoverRequest + 1);
+                const bool runRequest = request == kRunAsBuyerRequest || request == kRunAsSellerRequest;
+                if (request != kShowRequest && !runRequest) {
                     peer->disconnectFromServer();
                     return;
                 }
-                if (showsWindow_)
+                if (!showsWindow_) {
+                    peer->write(kHeadlessAnswer);
+                    peer->disconnectFromServer();
+                    return;
+                }
+                if (!runRequest) {
                     emit windowRequested();
-                peer->write(showsWindow_ ? kShownAnswer : kHeadlessAnswer);
-                peer->disconnectFromServer();
+                    peer->write(kShownAnswer);
+                    peer->disconnectFromServer();
+                    return;
+                }
+                // The window may decide later (a handler of its own may be
+                // waiting): the asker waits for the answer within its bound.
+                idle->stop();
+                disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
+                QPointer<QLocalSocket> asker(peer);
+                emit runRequested(request == kRunAsBuyerRequest, [asker](RunDecision decision, const QString& reason) {
+                    if (!asker)
+                        return;
+                    switch (decision) {
+                    case RunDecision::Started: asker->write(kStartedAnswer); break;
+                    case RunDecision::AlreadyRunning: asker->write(kRunningAnswer); break;
+                    case RunDecision::Refused:
+                        asker->write(kRefusedAnswer + reason.simplified().toUtf8().left(kLongestHandoverRequest) + '\n');
+                        break;
+                    }
+                    asker->disconnectFromServer();
+                });
             });
         }
     });
@@ -89,9 +123,14 @@ HandoverServer::HandoverServer(const QString& browserDataFolder, bool showsWindo
 
 bool HandoverServer::listening() const { return server_->isListening(); }
 
-HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs)
+namespace {
+
+// Sends `request` to the running instance and returns its answer line;
+// nothing when nobody of this user listens or no whole line comes in time.
+std::optional<QByteArray> askRunningInstanceFor(const QString& browserDataFolder, const char* request, int connectWaitMs,
+                                                int answerWaitMs)
 {
-    const QDeadlineTimer deadline(waitMs);
+    QDeadlineTimer deadline(connectWaitMs);
     const QString name = handoverNameFor(browserDataFolder);
     // The running instance may still be starting: it holds the lock before
     // it listens.
@@ -104,17 +143,50 @@ HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs)
         }
         // Whoever holds the name and is not this user is not asked anything.
         if (!peerIsCurrentUser(static_cast<int>(socket.socketDescriptor())))
-            return HandoverAnswer::NoAnswer;
-        socket.write(kShowRequest);
+            return std::nullopt;
+        deadline.setRemainingTime(answerWaitMs);
+        socket.write(request);
         socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
         QByteArray answer;
-        while (!answer.endsWith('\n') && socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        while (!answer.endsWith('\n') && answer.size() <= 2 * kLongestHandoverRequest &&
+               socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             answer += socket.readAll();
-        if (answer == kShownAnswer)
-            return HandoverAnswer::WindowShown;
-        if (answer == kHeadlessAnswer)
-            return HandoverAnswer::Headless;
-        return HandoverAnswer::NoAnswer;
+        if (!answer.endsWith('\n'))
+            return std::nullopt;
+        return answer;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs)
+{
+    const std::optional<QByteArray> answer = askRunningInstanceFor(browserDataFolder, kShowRequest, waitMs, waitMs);
+    if (answer == kShownAnswer)
+        return HandoverAnswer::WindowShown;
+    if (answer == kHeadlessAnswer)
+        return HandoverAnswer::Headless;
     return HandoverAnswer::NoAnswer;
+}
+
+RunHandoverAnswer askRunningInstanceToRun(const QString& browserDataFolder, bool buyer, int connectWaitMs,
+                                          int answerWaitMs)
+{
+    const std::optional<QByteArray> answer = askRunningInstanceFor(
+        browserDataFolder, buyer ? kRunAsBuyerRequest : kRunAsSellerRequest, connectWaitMs, answerWaitMs);
+    RunHandoverAnswer told;
+    if (!answer)
+        return told;
+    if (*answer == kStartedAnswer)
+        told.kind = RunHandoverAnswer::Kind::Started;
+    else if (*answer == kRunningAnswer)
+        told.kind = RunHandoverAnswer::Kind::AlreadyRunning;
+    else if (*answer == kHeadlessAnswer)
+        told.kind = RunHandoverAnswer::Kind::Headless;
+    else if (answer->startsWith(kRefusedAnswer)) {
+        told.kind = RunHandoverAnswer::Kind::Refused;
+        told.reason = QString::fromUtf8(answer->mid(static_cast<qsizetype>(std::strlen(kRefusedAnswer)))).trimmed();
+    }
+    return told;
 }

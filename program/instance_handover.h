@@ -1,10 +1,12 @@
 #pragma once
 // A second start on the same browser data hands over to the instance that
 // runs: it asks that one to bring its window forward and ends, instead of
-// refusing. The two meet on a local socket named after the folder.
+// refusing; a scheduled run asks the window to run in its place. The two
+// meet on a local socket named after the folder.
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLocalServer;
 
@@ -31,9 +33,17 @@ public:
     bool listening() const;
     QString problem() const { return problem_; }
 
+    // What the window did with a request to run.
+    enum class RunDecision { Started, AlreadyRunning, Refused };
+    using RunReply = std::function<void(RunDecision decision, const QString& reason)>;
+
 signals:
     // A second start asked for the window.
     void windowRequested();
+    // A scheduled run asked the window to run as `buyer` (else as the
+    // seller). `reply` tells the asker what came of it, once, whenever the
+    // window has decided; a reply after the asker has gone is dropped.
+    void runRequested(bool buyer, const RunReply& reply);
 
 private:
     QLocalServer* server_;
@@ -48,3 +58,20 @@ enum class HandoverAnswer {
     NoAnswer,     // nobody listens, or no answer within `waitMs`
 };
 HandoverAnswer askRunningInstance(const QString& browserDataFolder, int waitMs);
+
+// A scheduled run's side: what came of asking the running instance to run.
+struct RunHandoverAnswer {
+    enum class Kind {
+        Started,        // the window began the run
+        AlreadyRunning, // a run was already going there
+        Refused,        // the window would not start: `reason` says why
+        Headless,       // the running instance has no window (and runs)
+        NoAnswer,       // nobody listens, or no answer within the wait
+    };
+    Kind kind = Kind::NoAnswer;
+    QString reason;
+};
+// The instance is looked for as long as `connectWaitMs`; once found, its
+// answer is waited for as long as `answerWaitMs`.
+RunHandoverAnswer askRunningInstanceToRun(const QString& browserDataFolder, bool buyer, int connectWaitMs,
+                                          int answerWaitMs);

@@ -27,6 +27,7 @@
 #include "program/program_application.h"
 #include "desktop_session/run_end_notification.h"
 #include "window/run_tray_icon.h"
+#include "window/scheduled_run_start.h"
 #include "desktop_session/schedule_command.h"
 #include "window/settings_handlers.h"
 #include "marketplace/site_settings.h"
@@ -38,7 +39,9 @@
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "rating/rating_texts.h"
+#include "rating/end_notice.h"
 #include "rating/run_inputs.h"
+#include "rating/run_journal.h"
 #include "rating/skip_list.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
@@ -53,6 +56,8 @@ constexpr int kExitRuntimeError = 70;
 // How long a second start waits for the window that runs to answer: that
 // one may still be starting.
 constexpr int kHandoverWaitMs = 15000;
+// A window asked to run may first wait for its start page.
+constexpr int kRunHandoverWaitMs = 90000;
 
 Text notARegularHistoryFile(const std::filesystem::path& file)
 {
@@ -67,6 +72,21 @@ std::filesystem::path folderOf(QStandardPaths::StandardLocation location)
 std::filesystem::path settingsFileOf(const CommandLine& options)
 {
     return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
+}
+
+// The history in effect: --history FILE, else history.csv in the user's
+// data folder. The run journal lives beside it.
+std::filesystem::path historyFileOf(const CommandLine& options)
+{
+    return options.historyFile ? std::filesystem::path(*options.historyFile)
+                               : folderOf(QStandardPaths::AppDataLocation) / "history.csv";
+}
+
+// The browser data in effect: --browser-data DIR, else the user's data folder's.
+QString browserDataOf(const CommandLine& options)
+{
+    return options.browserData ? QString::fromStdString(*options.browserData)
+                               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
 }
 
 // The user's own folders are made when the program keeps a file there; a
@@ -125,10 +145,8 @@ int runSchedule(const CommandLine& options)
         run.settingsFile = absolute(settingsFileOf(options));
         // The files in effect, given or by default, are the run's: a
         // default changed later must not move a schedule to another login.
-        run.historyFile = absolute(options.historyFile ? std::filesystem::path(*options.historyFile)
-                                                       : folderOf(QStandardPaths::AppDataLocation) / "history.csv");
-        run.browserData = absolute(options.browserData ? std::filesystem::path(*options.browserData)
-                                                       : folderOf(QStandardPaths::AppDataLocation) / "browser");
+        run.historyFile = absolute(historyFileOf(options));
+        run.browserData = absolute(browserDataOf(options).toStdString());
         run.buyer = options.buyer;
         const std::optional<DailyRun> timed = withTime(run, *options.schedule);
         if (!timed) {
@@ -183,13 +201,43 @@ int runInspect(const CommandLine& options)
 void refuseStart(const Text& told, const CommandLine& options, const Text& advice = {})
 {
     std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
-    if (options.scheduled)
+    if (options.scheduled) {
+        if (canHoldRecords(historyFileOf(options)))
+            (void)appendToRunJournal(runJournalFileFor(historyFileOf(options)),
+                                     runNotBegun(std::chrono::system_clock::now(), RunStartedBy::Schedule,
+                                                 options.buyer, told, kExitUsage));
         tellTheDesktopBeforeEnding(scheduledRunNotStarted(told, advice));
+    }
     if (options.headless)
         return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
     onQuitSignal(&box, [&box](int) { box.reject(); });
     box.exec();
+}
+
+// The scheduled start found an instance running on its browser data: the
+// window there runs in its place; one that runs headless is rating already.
+int handScheduledRunOver(const CommandLine& options, const QString& browserData)
+{
+    const RunHandoverAnswer answer = askRunningInstanceToRun(browserData, options.buyer, kHandoverWaitMs, kRunHandoverWaitMs);
+    switch (answer.kind) {
+    case RunHandoverAnswer::Kind::Started:
+        std::cout << "bulkrate: 定时评价已交给正在运行的批量评价助手窗口\n";
+        return 0;
+    case RunHandoverAnswer::Kind::AlreadyRunning:
+    case RunHandoverAnswer::Kind::Headless:
+        std::cout << "bulkrate: 正在评价中：使用同一个浏览器数据文件夹的批量评价助手已经在评价，定时评价不另外开始\n";
+        return 0;
+    case RunHandoverAnswer::Kind::Refused:
+        refuseStart(concatText("定时评价没有开始：批量评价助手窗口不能开始评价："_gbk, utf8ToGbk(answer.reason.toStdString())),
+                    options, storeInputsAdvice());
+        return kExitUsage;
+    case RunHandoverAnswer::Kind::NoAnswer: break;
+    }
+    refuseStart(concatText("另一个批量评价助手正在使用同一个浏览器数据文件夹，没有回应定时评价："_gbk,
+                           utf8ToGbk(browserData.toStdString())),
+                options, "请确认批量评价助手窗口没有停住；或者在定时评价的时间之前退出程序（托盘图标的“退出”）。"_gbk);
+    return kExitUsage;
 }
 
 // The window's start asks before it takes over a lock held on another host.
@@ -228,8 +276,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         std::cerr << "bulkrate: warning: " << missingChineseFontWarning() << "\n";
     // A history that is no regular file (a FIFO, a device) is refused before
     // anything runs: a run without its history is no run to start headless.
-    const std::filesystem::path historyFile = options.historyFile ? std::filesystem::path(*options.historyFile)
-                                                                  : folderOf(QStandardPaths::AppDataLocation) / "history.csv";
+    const std::filesystem::path historyFile = historyFileOf(options);
     const bool historyUsable = canHoldRecords(historyFile);
     if (!historyUsable && options.headless) {
         std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
@@ -258,9 +305,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         if (!skipFromFile)
             return kExitUsage;
     }
-    const QString browserData = options.browserData
-                                    ? QString::fromStdString(*options.browserData)
-                                    : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+    const QString browserData = browserDataOf(options);
     // The lock is taken before the profile is made.
     ProfileLockAttempt locked = takeProfileLock(browserData);
     if (locked.outcome == ProfileLockAttempt::Outcome::Failed) {
@@ -282,6 +327,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
             return kExitUsage;
         }
     }
+    if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother && options.scheduled)
+        return handScheduledRunOver(options, browserData);
     if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother) {
         // A second start from the menu means "show me the window".
         const HandoverAnswer answer =
@@ -351,6 +398,15 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     HandoverServer handover(browserData, true);
     tellHandoverProblem(handover);
     QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);
+    QObject::connect(&handover, &HandoverServer::runRequested, &window,
+                     [&window](bool buyer, const HandoverServer::RunReply& reply) {
+                         startScheduledRun(window, buyer, [reply](const ScheduledStartResult& result) {
+                             reply(result.how == ScheduledStart::Started          ? HandoverServer::RunDecision::Started
+                                   : result.how == ScheduledStart::AlreadyRunning ? HandoverServer::RunDecision::AlreadyRunning
+                                                                                  : HandoverServer::RunDecision::Refused,
+                                   QString::fromStdString(gbkToUtf8(result.reason)));
+                         });
+                     });
     // A signal closes the window as the user would: a run stops first.
     // A message box waits in an event loop of its own: it is closed too,
     // and the program quits even if something opens another one.

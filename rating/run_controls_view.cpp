@@ -2,16 +2,13 @@
 
 #include "rating/rating_run.h"
 
-std::optional<RunInputs> RunControlsView::readInputs(bool textsInTurn) const
+tl::expected<RunInputs, Text> RunControlsView::inputsOrWhyNot(bool textsInTurn) const
 {
-    auto read = readRunInputs(controls_.ratingTextBox.typedText(), controls_.qqBox.text(),
-                              controls_.buyerBox.isChecked(), controls_.intervalBox.text(), textsInTurn);
-    if (!read) {
-        controls_.messages.show(read.error());
-        return std::nullopt;
-    }
-    return std::move(*read);
+    return readRunInputs(controls_.ratingTextBox.typedText(), controls_.qqBox.text(), controls_.buyerBox.isChecked(),
+                         controls_.intervalBox.text(), textsInTurn);
 }
+
+void RunControlsView::tellRefusal(const Text& reason) const { controls_.messages.show(reason); }
 
 void RunControlsView::runBegan(const RunInputs&)
 {
@@ -34,19 +31,47 @@ void RunControlsView::lockInputs(bool locked)
     controls_.buyerBox.setEnabled(!locked);
 }
 
+namespace {
+
+// What the boxes hold, completed by what the settings keep beside them.
+tl::expected<RunInputs, Text> inputsForRun(const RunControlsView& view, const std::function<void(RunInputs&)>& stored)
+{
+    RunInputs kept;
+    if (stored)
+        stored(kept);
+    tl::expected<RunInputs, Text> inputs = view.inputsOrWhyNot(!kept.ratingTexts.empty());
+    if (inputs) {
+        inputs->ratingTexts = std::move(kept.ratingTexts);
+        inputs->rating.skippedCounterparts = std::move(kept.rating.skippedCounterparts);
+    }
+    return inputs;
+}
+
+} // namespace
+
 void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<void(RunInputs&)>& stored)
 {
     if (run.running())
         return;
-    RunInputs kept;
-    if (stored)
-        stored(kept);
-    std::optional<RunInputs> inputs = view.readInputs(!kept.ratingTexts.empty());
-    if (!inputs)
+    tl::expected<RunInputs, Text> inputs = inputsForRun(view, stored);
+    if (!inputs) {
+        view.tellRefusal(inputs.error());
         return;
-    inputs->ratingTexts = std::move(kept.ratingTexts);
-    inputs->rating.skippedCounterparts = std::move(kept.rating.skippedCounterparts);
+    }
     run.start(std::move(*inputs));
+}
+
+ScheduledStartResult startAsScheduled(const RunControlsView& view, RatingRun& run,
+                                      const std::function<void(RunInputs&)>& stored, bool buyer)
+{
+    if (run.running())
+        return {ScheduledStart::AlreadyRunning, {}};
+    tl::expected<RunInputs, Text> inputs = inputsForRun(view, stored);
+    if (!inputs)
+        return {ScheduledStart::Refused, inputs.error()};
+    inputs->rating.iAmBuyer = buyer;
+    run.start(std::move(*inputs));
+    return {ScheduledStart::Started, {}};
 }
 
 void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <tl/expected.hpp>
 #include <vector>
 
 #include "platform/controls.h"
@@ -31,10 +32,12 @@ class RunControlsView final : public RunView {
 public:
     explicit RunControlsView(RunControls controls) : controls_(controls) {}
 
-    // The inputs as the boxes hold them now; nothing, after a message that
-    // says why, when a run cannot start with them. With `textsInTurn` the
-    // ratings take a list of texts and the text box may be empty.
-    std::optional<RunInputs> readInputs(bool textsInTurn) const;
+    // The inputs as the boxes hold them now, or why a run cannot start with
+    // them. With `textsInTurn` the ratings take a list of texts and the text
+    // box may be empty.
+    tl::expected<RunInputs, Text> inputsOrWhyNot(bool textsInTurn) const;
+    // Says in a message why Start does not start.
+    void tellRefusal(const Text& reason) const;
 
     void showStatus(const Text& status) override { controls_.statusLabel.setText(status); }
     void appendLog(const Text& line) override { controls_.logBox.appendText(line); }
@@ -53,6 +56,16 @@ private:
 // what the settings keep beside them at that moment (the texts taken in
 // turn, the counterparts never rated).
 void onStartClicked(const RunControlsView& view, RatingRun& run, const std::function<void(RunInputs&)>& stored);
+// A run the schedule asked for: it begins as Start's would, with the same
+// checks and what the boxes hold, as the role the schedule gives. Nothing is
+// shown: a refusal's reason is returned for the caller to tell.
+enum class ScheduledStart { Started, AlreadyRunning, Refused };
+struct ScheduledStartResult {
+    ScheduledStart how = ScheduledStart::Refused;
+    Text reason;
+};
+ScheduledStartResult startAsScheduled(const RunControlsView& view, RatingRun& run,
+                                      const std::function<void(RunInputs&)>& stored, bool buyer);
 // The interval box changed during a run: a valid interval counts from the
 // next list request; a box still being typed in changes nothing.
 void onIntervalTypedDuringRun(const EditBox& intervalBox, RatingRun& run);

@@ -291,6 +291,12 @@ BrowserControl& MainWindow::browserNamed(const Text& name) const
     return *control;
 }
 
+void MainWindow::addStoredInputs(RunInputs& inputs) const
+{
+    inputs.ratingTexts = ratingTexts_();
+    inputs.rating.skippedCounterparts = skippedCounterparts_();
+}
+
 void MainWindow::bindEvents()
 {
     controls_.qqBox->installEventFilter(this);
@@ -318,10 +324,7 @@ void MainWindow::bindEvents()
     connect(controls_.startButton, &QPushButton::clicked, this, handle([this] {
                 if (!onIntervalBoxLeft(*settings_))
                     return;
-                onStartClicked(runView_->controlsView(), *run_, [this](RunInputs& inputs) {
-                    inputs.ratingTexts = ratingTexts_();
-                    inputs.rating.skippedCounterparts = skippedCounterparts_();
-                });
+                onStartClicked(runView_->controlsView(), *run_, [this](RunInputs& inputs) { addStoredInputs(inputs); });
             }));
     // Stop disabled at a run's end hands the focus on to Start, not to the
     // interval box with its text selected.
@@ -376,6 +379,7 @@ void MainWindow::showEvent(QShowEvent* event)
     // The created event comes once the window is up, as a message of its own.
     QTimer::singleShot(0, this, [this] {
         onWindowCreated();
+        created_ = true;
         emit created();
     });
 }
@@ -385,6 +389,12 @@ void MainWindow::onWindowCreated()
     if (QStyle* themed = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(themed);
     fitCaptions(this);
+    auto* firstLoad = new QObject(this);
+    connect(browser(1), &BrowserControl::loadFinished, firstLoad, [this, firstLoad] {
+        firstLoad->deleteLater();
+        startPageSettled_ = true;
+        emit startPageDone();
+    });
     browser(1)->navigate(accountStartAddress(sites_));
     loadSettings(*settings_);
     showRatingTextsInUse();

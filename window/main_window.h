@@ -38,6 +38,12 @@ public:
     MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The window's created handler has run: its boxes hold the stored inputs.
+    bool isCreated() const { return created_; }
+    // The visible browser's first page (the marketplace's start page, which
+    // brings the login the profile holds) has loaded or failed.
+    bool startPageSettled() const { return startPageSettled_; }
+
     // Every control, by its control name.
     const MainWindowControls& controls() const { return controls_; }
     // 网页浏览框`number`, or nullptr outside 1..12.
@@ -56,6 +62,9 @@ public:
         ratingRun().historyFile = file;
         runView_->keepRatingHistory(std::move(file));
     }
+    // What a run takes beside the boxes, as the settings hold it now: the
+    // texts in turn and the counterparts never rated.
+    void addStoredInputs(RunInputs& inputs) const;
     // Runs take these texts in turn instead of the list sys.ini holds.
     void useRatingTexts(std::vector<Text> texts);
     // Runs skip these counterparts instead of the list sys.ini holds.
@@ -96,6 +105,8 @@ signals:
     void created();
     // A run ended, after the window has shown it.
     void runFinished(RunEnd how);
+    // See startPageSettled().
+    void startPageDone();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,6 +130,8 @@ private:
     SiteConfig sites_;
     std::filesystem::path settingsFile_;
     bool createdOnce_ = false;
+    bool created_ = false;
+    bool startPageSettled_ = false;
     // Laid out first, so the adapters below have their widgets.
     const MainWindowControls controls_;
 

@@ -27,6 +27,19 @@ std::optional<std::filesystem::path> RunWindowView::historyFile() const
     return history_->file();
 }
 
+std::optional<std::filesystem::path> RunWindowView::runJournalFile() const
+{
+    if (!journal_)
+        return std::nullopt;
+    return journal_->file();
+}
+
+void RunWindowView::nextRunStartedBy(RunStartedBy startedBy)
+{
+    if (journal_)
+        journal_->startNextAs(startedBy);
+}
+
 void RunWindowView::showPassProgress(int done, int total)
 {
     window_.setWindowTitle(passProgressTitle(done, total));
@@ -41,6 +54,8 @@ void RunWindowView::showProgress(std::size_t done, std::size_t total)
 void RunWindowView::runBegan(const RunInputs& inputs)
 {
     face_.runBegan(inputs);
+    if (journal_)
+        journal_->began(inputs, clock_.now());
     showRunInputsInUse(true);
     tray_.showRunning(true);
 }
@@ -48,6 +63,9 @@ void RunWindowView::runBegan(const RunInputs& inputs)
 void RunWindowView::runEnded(const RunEndReport& end)
 {
     face_.runEnded(end);
+    if (journal_)
+        if (const Text trouble = journal_->ended(end, clock_.now()); !trouble.empty())
+            runControls_.logBox.appendText(trouble);
     showRunInputsInUse(false);
     tray_.showRunning(false);
     showPassProgress(0, 0);

@@ -13,6 +13,7 @@
 #include "desktop_session/run_end_notification.h"
 #include "platform/clock.h"
 #include "rating/history_keeper.h"
+#include "rating/run_journal.h"
 #include "rating/run_controls_view.h"
 #include "rating/run_view.h"
 #include "marketplace/site_config.h"
@@ -31,8 +32,17 @@ public:
 
     RunControlsView& controlsView() { return face_; }
 
-    // Every rating sent, and its outcome, is appended to this file.
-    void keepRatingHistory(std::filesystem::path file) { history_.emplace(std::move(file)); }
+    // Every rating sent, and its outcome, is appended to this file, and
+    // every run's end to the run journal beside it.
+    void keepRatingHistory(std::filesystem::path file)
+    {
+        journal_.emplace(runJournalFileFor(file));
+        history_.emplace(std::move(file));
+    }
+    // The run journal's file; nothing when no history is kept.
+    std::optional<std::filesystem::path> runJournalFile() const;
+    // How the next run to begin was started (after it, Start again).
+    void nextRunStartedBy(RunStartedBy startedBy);
     // The history's file; nothing when no history is kept.
     std::optional<std::filesystem::path> historyFile() const;
     // The run's end is told through `notifier` instead of the session bus.
@@ -71,5 +81,6 @@ private:
     const SiteConfig& sites_;
     const Clock& clock_;
     std::optional<HistoryKeeper> history_;
+    std::optional<RunJournalKeeper> journal_;
     DesktopNotifier notifier_;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
+#include "platform/profile_store.h"
+#include "platform/stored_settings.h"
 #include "platform_qt/window_font.h"
 #include "test_support.h"
 
@@ -64,6 +67,42 @@ std::string errorsOf(const TemporaryFolder& folder, const std::string& arguments
     return readFileBytes(file).value_or("");
 }
 
+// The program started as a window (offscreen) with `arguments`, its output
+// dropped; the caller ends it.
+pid_t startWindow(const std::string& arguments)
+{
+    const pid_t window = fork();
+    if (window == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl("/bin/sh", "sh", "-c", (std::string("exec ") + BULKRATE_BINARY + " " + arguments).c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return window;
+}
+
+// Waits up to `seconds` for `done`, looking every 200 ms.
+bool within(int seconds, const std::function<bool()>& done)
+{
+    for (int i = 0; i < seconds * 5; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return done();
+}
+
+int endWindow(pid_t window)
+{
+    kill(window, SIGTERM);
+    int status = 0;
+    waitpid(window, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 TEST(headless_cli, a_demo_run_as_buyer_rates_every_deal_and_exits_zero)
@@ -88,6 +127,9 @@ TEST(headless_cli, a_demo_run_as_buyer_rates_every_deal_and_exits_zero)
     EXPECT_GE(count(run.out, "取得当前页面数据"), 2u);
     // What was typed is stored as a user's typing stores it.
     EXPECT_EQ(readFileBytes(folder / "sys.ini").value_or("").find("10001") != std::string::npos, true);
+    // The run's record in the journal beside the history.
+    const std::string runs = readFileBytes(folder / "data" / "bulkrate" / "history-runs.csv").value_or("");
+    EXPECT_NE(runs.find(",命令行,买家,5,5,0,0,0,评价已经全部完成,0\r\n"), std::string::npos) << runs;
 }
 
 TEST(headless_cli, a_run_that_cannot_start_or_times_out_says_so_in_its_status)
@@ -419,4 +461,61 @@ TEST(headless_cli, a_lock_held_on_another_host_is_not_taken_and_the_refusal_name
                           " --browser-data " + browser.string())
                   .status,
               2);
+}
+
+// A window left open in the tray holds the browser data folder every night:
+// the scheduled start hands its run to that window instead of being refused.
+TEST(headless_cli, a_scheduled_start_hands_its_run_to_the_window_open_on_the_same_browser_data)
+{
+    TemporaryFolder folder;
+    const ProfileStore settings(folder / "sys.ini");
+    ASSERT_TRUE(settings.write(storedSettingsSection(), qqKey(), "10001"));
+    ASSERT_TRUE(settings.write(storedSettingsSection(), ratingTextKey(), G("好评 谢谢")));
+    const std::string files = " --settings " + (folder / "sys.ini").string() + " --history " +
+                              (folder / "history.csv").string() + " --browser-data " + (folder / "browser").string();
+    const pid_t window = startWindow("--demo" + files);
+    ASSERT_TRUE(within(30, [&] { return !readFileBytes(folder / "browser" / "bulkrate.lock").value_or("").empty(); }));
+
+    const std::string scheduled =
+        "QT_QPA_PLATFORM=offscreen timeout -s KILL 60 " + std::string(BULKRATE_BINARY) + " --headless --scheduled --buyer" + files;
+    const ProgramRun handed = runProgram(scheduled);
+    EXPECT_EQ(handed.status, 0) << handed.out;
+    EXPECT_NE(handed.out.find("定时评价已交给正在运行的批量评价助手窗口"), std::string::npos) << handed.out;
+    // A second trigger while the window rates starts nothing more.
+    const ProgramRun again = runProgram(scheduled);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.out.find("正在评价中"), std::string::npos) << again.out;
+
+    // The window rates the demo account's five purchases as the buyer and
+    // journals the run as the schedule's.
+    const auto journal = folder / "history-runs.csv";
+    EXPECT_TRUE(within(150, [&] { return !readFileBytes(journal).value_or("").empty(); }));
+    const std::string history = readFileBytes(folder / "history.csv").value_or("");
+    EXPECT_EQ(count(history, ",买家,"), 10u) << history; // five sent, five taken
+    EXPECT_EQ(count(history, ",已接受\r\n"), 5u) << history;
+    const std::string runs = readFileBytes(journal).value_or("");
+    EXPECT_NE(runs.find(",定时,买家,5,5,0,0,0,"), std::string::npos) << runs;
+    EXPECT_EQ(endWindow(window), 0);
+}
+
+TEST(headless_cli, a_scheduled_run_the_open_window_cannot_start_ends_with_status_two_and_the_reason)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(ProfileStore(folder / "sys.ini").write(storedSettingsSection(), ratingTextKey(), G("好评"))); // no QQ number
+    const std::string files = " --settings " + (folder / "sys.ini").string() + " --history " +
+                              (folder / "history.csv").string() + " --browser-data " + (folder / "browser").string();
+    const pid_t window = startWindow("--demo" + files);
+    ASSERT_TRUE(within(30, [&] { return !readFileBytes(folder / "browser" / "bulkrate.lock").value_or("").empty(); }));
+    const std::string errors = (folder / "errors.txt").string();
+    const ProgramRun refused = runProgram("{ QT_QPA_PLATFORM=offscreen timeout -s KILL 60 " + std::string(BULKRATE_BINARY) +
+                                          " --headless --scheduled" + files + " 2>" + errors + "; }");
+    EXPECT_EQ(refused.status, 2);
+    const std::string told = readFileBytes(errors).value_or("");
+    EXPECT_NE(told.find("定时评价没有开始"), std::string::npos) << told;
+    EXPECT_NE(told.find("QQ"), std::string::npos) << told;
+    const std::vector<std::string> journal = {readFileBytes(folder / "history-runs.csv").value_or("")};
+    EXPECT_NE(journal[0].find(",定时,卖家,0,0,0,0,0,"), std::string::npos) << journal[0];
+    EXPECT_NE(journal[0].find(",2\r\n"), std::string::npos);
+    EXPECT_EQ(readFileBytes(folder / "history.csv").value_or("").find(",卖家,"), std::string::npos);
+    EXPECT_EQ(endWindow(window), 0);
 }

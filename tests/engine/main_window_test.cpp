@@ -4,6 +4,7 @@
 #include "program/instance_handover.h"
 #include "program/profile_lock.h"
 #include "window/main_window.h"
+#include "rating/run_journal.h"
 #include "window/rating_texts_dialog.h"
 
 #include <QAction>
@@ -305,6 +306,17 @@ TEST_F(WindowFixture, a_whole_run_in_each_role_rates_every_pending_deal_once)
     for (int number = 3; number <= 12; ++number)
         EXPECT_EQ(window->browser(number)->page(), nullptr) << number;
     EXPECT_NE(window->browser(2)->page(), nullptr);
+    // Each run is journaled beside the history, newest first when read.
+    const std::vector<RunJournalFields> runs = readRunJournal(folder / "history-runs.csv");
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& [run, role] : {std::pair{runs[0], "买家"}, std::pair{runs[1], "卖家"}}) {
+        EXPECT_EQ(run[2], "窗口");
+        EXPECT_EQ(run[3], role);
+        EXPECT_EQ(run[4], run[5]) << "every rating sent was taken";
+        EXPECT_NE(run[4], "0");
+        EXPECT_EQ(run[9], "评价已经全部完成");
+        EXPECT_EQ(run[10], "0");
+    }
 }
 
 TEST_F(WindowFixture, an_expired_session_stops_without_claiming_completion)

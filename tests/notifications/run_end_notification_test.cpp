@@ -10,6 +10,7 @@
 
 #include "desktop_session/run_end_notification.h"
 #include "notification_service.h"
+#include "rating/run_journal.h"
 #include "test_support.h"
 
 TEST(run_end_notification, the_notification_service_of_the_session_bus_receives_the_end_and_what_to_do)
@@ -113,5 +114,11 @@ TEST(run_end_notification, a_scheduled_run_that_cannot_start_tells_the_desktop_w
         EXPECT_EQ(service.received.front().title.toStdString(), "定时评价没有开始");
         EXPECT_NE(service.received.front().body.toStdString().find(c.reason), std::string::npos)
             << service.received.front().body.toStdString();
+        // The morning's reading: the journal says the same.
+        const std::vector<RunJournalFields> runs = readRunJournal(folder / "history-runs.csv");
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front()[2], "定时");
+        EXPECT_NE(runs.front()[9].find(c.reason), std::string::npos) << runs.front()[9];
+        EXPECT_EQ(runs.front()[10], "2");
     }
 }
