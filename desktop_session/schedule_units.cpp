@@ -71,6 +71,19 @@ std::optional<std::string> unitExecutable(std::string_view path)
     return quoted + '"';
 }
 
+std::vector<std::string> scheduledRunArguments(const DailyRun& run)
+{
+    std::vector<std::string> arguments = {"--headless", "--scheduled", "--settings", run.settingsFile.string(),
+                                          "--timeout", std::to_string(kScheduledRunTimeoutSeconds)};
+    if (run.historyFile)
+        arguments.insert(arguments.end(), {"--history", run.historyFile->string()});
+    if (run.browserData)
+        arguments.insert(arguments.end(), {"--browser-data", run.browserData->string()});
+    if (run.buyer)
+        arguments.push_back("--buyer");
+    return arguments;
+}
+
 std::optional<std::string> serviceUnit(const DailyRun& run)
 {
     std::optional<std::string> executable = unitExecutable(run.program.string());
@@ -84,17 +97,9 @@ std::optional<std::string> serviceUnit(const DailyRun& run)
         command += " " + *quoted;
         return true;
     };
-    bool written = add("--headless") && add("--scheduled") && add("--settings") &&
-                   add(run.settingsFile.string()) && add("--timeout") &&
-                   add(std::to_string(kScheduledRunTimeoutSeconds));
-    if (run.historyFile)
-        written = written && add("--history") && add(run.historyFile->string());
-    if (run.browserData)
-        written = written && add("--browser-data") && add(run.browserData->string());
-    if (run.buyer)
-        written = written && add("--buyer");
-    if (!written)
-        return std::nullopt;
+    for (const std::string& argument : scheduledRunArguments(run))
+        if (!add(argument))
+            return std::nullopt;
     return "# Written by bulkrate --schedule; bulkrate --unschedule removes it.\n"
            "[Unit]\n"
            "Description=bulkrate: the daily rating run\n"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* kTimerUnitName = "bulkrate.timer";
 inline constexpr const char* kServiceUnitName = "bulkrate.service";
@@ -36,6 +37,10 @@ std::optional<std::string> unitArgument(std::string_view argument);
 // path systemd refuses (quotes, backslashes, control characters, bytes that
 // are not UTF-8).
 std::optional<std::string> unitExecutable(std::string_view path);
+
+// What the service runs the program with: a scheduled headless run on the
+// run's files, with its time limit and role.
+std::vector<std::string> scheduledRunArguments(const DailyRun& run);
 
 // Nothing when a path cannot be written into a unit.
 std::optional<std::string> serviceUnit(const DailyRun& run);

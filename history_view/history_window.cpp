@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +16,8 @@
 
 #include "history_view/history_chart.h"
 #include "history_view/history_model.h"
+#include "history_view/run_journal_table.h"
+#include "rating/run_journal.h"
 #include "platform_qt/desktop_shell_opener.h"
 
 namespace {
@@ -28,7 +31,8 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
       filter_(new HistoryFilter(*model_, this)), chart_(new HistoryChart(this)), table_(new QTableView(this)),
       outcomes_(new QComboBox(this)), days_(new QCheckBox(QString::fromUtf8("日期"), this)),
       from_(new QDateEdit(this)), to_(new QDateEdit(this)), search_(new QLineEdit(this)), summary_(new QLabel(this)),
-      follow_(new QTimer(this))
+      follow_(new QTimer(this)), tabs_(new QTabWidget(this)),
+      runs_(new RunJournalTable(runJournalFileFor(model_->file()), this))
 {
     setWindowTitle(QString::fromUtf8("评价记录"));
     setObjectName(QStringLiteral("historyWindow"));
@@ -80,11 +84,17 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     buttons->addWidget(openFile);
     buttons->addWidget(openFolder);
 
-    auto* layout = new QVBoxLayout(this);
+    // The ratings on one tab, the runs on another.
+    auto* ratings = new QWidget(this);
+    auto* layout = new QVBoxLayout(ratings);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(filters);
     layout->addWidget(chart_);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
+    tabs_->addTab(ratings, QString::fromUtf8("评价记录"));
+    tabs_->addTab(runs_, QString::fromUtf8("运行记录"));
+    (new QVBoxLayout(this))->addWidget(tabs_);
 
     connect(outcomes_, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
     connect(days_, &QCheckBox::toggled, this, [this](bool on) {
@@ -110,7 +120,11 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     showCounts();
 }
 
-void HistoryWindow::refresh() { model_->refresh(); }
+void HistoryWindow::refresh()
+{
+    model_->refresh();
+    runs_->refresh();
+}
 
 void HistoryWindow::applyFilter()
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The rating history as a window: its records in a table that sorts and
 // filters (outcome, day range, text), the counts per day as bars, and
-// buttons that hand the file to the spreadsheet program or show its folder.
-// It follows the file while a run appends to it, and shows a line that is
-// no record as such.
+// buttons that hand the file to the spreadsheet program or show its folder;
+// on a tab of its own, the run journal. It follows both files while a run
+// appends to them, and shows a line that is no record as such.
 
 #include <QWidget>
 #include <filesystem>
@@ -17,7 +17,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
+class RunJournalTable;
 class QTimer;
 
 class HistoryWindow final : public QWidget {
@@ -34,6 +36,8 @@ public:
     QDateEdit& toBox() { return *to_; }
     QLineEdit& searchBox() { return *search_; }
     QLabel& summary() { return *summary_; }
+    QTabWidget& tabs() { return *tabs_; }
+    RunJournalTable& runs() { return *runs_; }
     // Reads what a run appended since; the window also does so every second.
     void refresh();
 
@@ -54,4 +58,6 @@ private:
     QLineEdit* search_;
     QLabel* summary_;
     QTimer* follow_;
+    QTabWidget* tabs_;
+    RunJournalTable* runs_;
 };

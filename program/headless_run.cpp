@@ -19,6 +19,7 @@
 #include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "rating/run_journal.h"
+#include "rating/stored_run_inputs.h"
 #include "rating/skip_list.h"
 #include "desktop_session/run_end_notification.h"
 #include "text/text_services.h"
@@ -82,19 +83,9 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options, Text& re
 
 tl::expected<RunInputs, Text> readHeadlessInputs(const HeadlessOptions& options)
 {
-    const StoredSettings stored = readStoredSettings(options.settingsFile);
-    const Text storedInterval = intervalFromText(stored.interval) ? stored.interval : Text("10");
-    const ProfileStore settings(options.settingsFile);
-    std::vector<Text> texts = options.ratingTexts ? *options.ratingTexts : readRatingTexts(settings);
-    auto read = readRunInputs(gbkToUtf8(options.ratingText.value_or(stored.ratingText)), options.qq.value_or(stored.qq),
-                              options.buyer, options.interval.value_or(storedInterval), !texts.empty());
-    if (!read)
-        return tl::unexpected(read.error());
-    RunInputs inputs = std::move(*read);
-    inputs.ratingTexts = std::move(texts);
-    inputs.rating.skippedCounterparts =
-        options.skippedCounterparts ? *options.skippedCounterparts : asSkipSet(readSkipList(settings));
-    return inputs;
+    return readStoredRunInputs(options.settingsFile,
+                               GivenRunInputs{options.qq, options.ratingText, options.interval, options.ratingTexts,
+                                              options.skippedCounterparts, options.buyer});
 }
 
 namespace {

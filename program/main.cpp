@@ -42,6 +42,7 @@
 #include "rating/end_notice.h"
 #include "rating/run_inputs.h"
 #include "rating/run_journal.h"
+#include "rating/stored_run_inputs.h"
 #include "rating/skip_list.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/quit_signals.h"
@@ -123,10 +124,9 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
 // would take them.
 std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFile, bool buyer)
 {
-    HeadlessOptions stored;
-    stored.settingsFile = settingsFile;
-    stored.buyer = buyer;
-    const tl::expected<RunInputs, Text> read = readHeadlessInputs(stored);
+    GivenRunInputs nothingGiven;
+    nothingGiven.buyer = buyer;
+    const tl::expected<RunInputs, Text> read = readStoredRunInputs(settingsFile, nothingGiven);
     return read ? std::nullopt : std::optional<Text>(read.error());
 }
 

@@ -213,6 +213,10 @@ HistoryWindow* MainWindow::historyWindow() const { return historyWindow_.data();
 
 void MainWindow::openSchedule()
 {
+    // The schedule runs what the settings file holds: what is typed in the
+    // window is what the user means it to run.
+    if (!run_->running())
+        storeTypedInputs(*settings_);
     openScheduleDialog(this, settingsFile_, runView_->historyFile(), browserDataFolder_, buyerBox_.isChecked());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// "定时评价...": a daily unattended run at a time of day, on or off, and the
-// latest record of the history, which tells how the last run went.
+// "定时评价...": a daily unattended run at a time of day, on or off; in one
+// sentence what will run; how the last scheduled run went and the latest
+// record of the history; and a trial of the scheduled command now.
 
 #include <QDialog>
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 class QCheckBox;
 class QLabel;
+class QProcess;
+class QPushButton;
 class QTimeEdit;
 
 struct ScheduleDialogFiles {
@@ -28,20 +31,39 @@ public:
     QCheckBox* dailyBox() const { return daily_; }
     QTimeEdit* timeBox() const { return time_; }
     QLabel* lastRecord() const { return last_; }
+    QLabel* lastScheduledRun() const { return lastScheduled_; }
+    QLabel* summary() const { return summary_; }
     QLabel* outcome() const { return outcome_; }
+    QPushButton* tryNowButton() const { return tryNow_; }
     // What OK does: the schedule written (or removed) and the dialog closed,
     // or why not shown and the dialog left open.
     void tryAccept();
+    // "立即试运行": the scheduled command once now, as the timer would start
+    // it (handed to the window open on its browser data); its outcome is
+    // shown when it has ended.
+    void tryNow();
 
 private:
+    DailyRun dailyRun() const;
+    void showSummary();
+
     ScheduleDialogFiles files_;
     bool buyer_;
     SystemctlCall systemctl_;
     QCheckBox* daily_;
     QTimeEdit* time_;
     QLabel* last_;
+    QLabel* lastScheduled_;
+    QLabel* summary_;
     QLabel* outcome_;
+    QPushButton* tryNow_;
+    QProcess* trial_ = nullptr;
 };
+
+// In one sentence what the daily run of `run` will do, from the inputs the
+// settings file holds now; why it could not run when Start would refuse
+// them.
+QString dailyRunSummary(const DailyRun& run);
 
 // The history's latest record, as "TIME RESULT"; nothing when it holds none.
 std::optional<QString> latestHistoryRecord(const std::filesystem::path& file);

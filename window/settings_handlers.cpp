@@ -116,6 +116,13 @@ void onQqBoxLostFocus(SettingsControls& controls)
         storeSetting(controls, qqKey(), qq);
 }
 
+void storeTypedInputs(SettingsControls& controls)
+{
+    onQqBoxLostFocus(controls);
+    if (!controls.ratingTextBox.text().empty())
+        storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());
+}
+
 void onSaveRatingTextClicked(SettingsControls& controls)
 {
     storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());

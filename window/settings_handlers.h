@@ -41,3 +41,7 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 bool onIntervalBoxLeft(SettingsControls& controls);
 void onQqBoxLostFocus(SettingsControls& controls);
 void onSaveRatingTextClicked(SettingsControls& controls);
+// What is typed in the QQ and rating text boxes, stored without a message
+// (an empty box leaves the stored value), as a schedule takes it from the
+// settings file.
+void storeTypedInputs(SettingsControls& controls);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTest>
@@ -17,9 +19,13 @@
 #include "history_view/history_chart.h"
 #include "history_view/history_model.h"
 #include "history_view/history_window.h"
+#include "history_view/run_journal_table.h"
 #include "window/schedule_dialog.h"
 #include "window/skip_list_dialog.h"
 #include "platform/file_io.h"
+#include "platform/stored_settings.h"
+#include "rating/rating_texts.h"
+#include "rating/run_journal.h"
 #include "rating/skip_list.h"
 #include "test_support.h"
 
@@ -172,6 +178,40 @@ TEST(history_window, a_run_s_new_records_appear_and_the_screen_is_kept)
     }
 }
 
+TEST(history_window, the_run_journal_tab_shows_the_runs_newest_first_and_follows_the_file)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
+    RunJournalRecord run;
+    run.began = run.ended = DateTime{std::chrono::seconds(1'700'000'000)};
+    run.startedBy = RunStartedBy::Schedule;
+    run.totals.sent = 6;
+    run.totals.taken = 5;
+    run.endWords = G("以下交易未能评价：1003");
+    run.exitStatus = 5;
+    ASSERT_TRUE(appendToRunJournal(folder / "history-runs.csv", run));
+    HistoryWindow window(folder / "history.csv");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.tabs().count(), 2);
+    EXPECT_EQ(window.tabs().tabText(1).toStdString(), "运行记录");
+    window.tabs().setCurrentIndex(1);
+    ASSERT_EQ(window.runs().rowCount(), 1);
+    EXPECT_EQ(window.runs().horizontalHeaderItem(2)->text().toStdString(), "启动方式");
+    EXPECT_EQ(window.runs().item(0, 2)->text().toStdString(), "定时");
+    EXPECT_EQ(window.runs().item(0, 9)->text().toStdString(), "以下交易未能评价：1003");
+
+    run.startedBy = RunStartedBy::Window;
+    run.began = run.ended = DateTime{std::chrono::seconds(1'700'090'000)};
+    run.endWords = G("评价已经全部完成");
+    ASSERT_TRUE(appendToRunJournal(folder / "history-runs.csv", run));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.runs().rowCount() == 2; }, 3000));
+    EXPECT_EQ(window.runs().item(0, 2)->text().toStdString(), "窗口");
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(window.grab().save(QString::fromUtf8(shots) + "/history-window-runs.png"));
+    }
+}
+
 TEST(skip_list_dialog, refuses_lines_that_are_no_number_and_stores_the_rest)
 {
     TemporaryFolder folder;
@@ -211,6 +251,9 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     };
     const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
                                     folder / "browser"};
+    const ProfileStore settings(folder / "sys.ini");
+    ASSERT_TRUE(settings.write(storedSettingsSection(), qqKey(), "10001"));
+    ASSERT_TRUE(settings.write(storedSettingsSection(), ratingTextKey(), G("好评")));
     {
         ScheduleDialog dialog(files, true, manager);
         dialog.show();
@@ -242,6 +285,82 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(scheduledTime(folder / "units"), std::nullopt);
     EXPECT_EQ(calls.back().toStdString(), "daemon-reload");
+}
+
+TEST(schedule_dialog, says_what_will_run_and_refuses_a_schedule_whose_stored_inputs_would_not_start)
+{
+    TemporaryFolder folder;
+    int calls = 0;
+    const SystemctlCall manager = [&calls](const QStringList&) { return ++calls, 0; };
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
+                                    folder / "browser"};
+    const ProfileStore settings(folder / "sys.ini");
+    ASSERT_TRUE(settings.write(storedSettingsSection(), ratingTextKey(), G("好评")));
+    {
+        ScheduleDialog dialog(files, false, manager);
+        dialog.dailyBox()->click();
+        dialog.timeBox()->setTime(QTime(4, 30));
+        EXPECT_NE(dialog.summary()->text().indexOf(QString::fromUtf8("现在保存的内容不能评价：你必须先填写上您的QQ号码")), -1)
+            << dialog.summary()->text().toStdString();
+        dialog.tryAccept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(dialog.outcome()->text().indexOf(QString::fromUtf8("定时评价没有设定：你必须先填写上您的QQ号码")), -1);
+        EXPECT_EQ(scheduledTime(folder / "units"), std::nullopt);
+        EXPECT_EQ(calls, 0);
+    }
+    ASSERT_TRUE(settings.write(storedSettingsSection(), qqKey(), "10001"));
+    ScheduleDialog dialog(files, true, manager);
+    dialog.dailyBox()->click();
+    dialog.timeBox()->setTime(QTime(4, 30));
+    EXPECT_EQ(dialog.summary()->text().toStdString(),
+              "每天04:30作为买家评价：QQ号码10001，评价内容“好评”，浏览器数据文件夹" + (folder / "browser").string() + "。");
+    ASSERT_TRUE(writeRatingTexts(settings, {G("一"), G("二")}));
+    dialog.timeBox()->setTime(QTime(5, 0));
+    EXPECT_NE(dialog.summary()->text().indexOf(QString::fromUtf8("评价内容库2条，轮流")), -1);
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(shots) + "/schedule-dialog-summary.png"));
+    }
+}
+
+TEST(schedule_dialog, shows_the_last_scheduled_run_and_tries_the_scheduled_command_now)
+{
+    TemporaryFolder folder;
+    RunJournalRecord scheduled;
+    scheduled.began = scheduled.ended = DateTime{std::chrono::seconds(1'700'000'000)};
+    scheduled.startedBy = RunStartedBy::Schedule;
+    scheduled.totals.sent = scheduled.totals.taken = 4;
+    scheduled.endWords = G("评价已经全部完成");
+    ASSERT_TRUE(appendToRunJournal(folder / "history-runs.csv", scheduled));
+    RunJournalRecord byHand = scheduled;
+    byHand.startedBy = RunStartedBy::Window;
+    byHand.endWords = G("评价已停止");
+    ASSERT_TRUE(appendToRunJournal(folder / "history-runs.csv", byHand));
+    // A stand-in for the program: it says what it was started with, and
+    // fails when told to.
+    const auto program = folder / "program.sh";
+    ASSERT_TRUE(replaceFileBytes(program, "#!/bin/sh\n[ -e \"" + (folder / "fail").string() +
+                                              "\" ] && { echo \"定时评价没有开始：不能评价\" >&2; exit 2; }\n"
+                                              "echo \"$*\"\n"));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", program, folder / "browser"};
+    ScheduleDialog dialog(files, true, [](const QStringList&) { return 0; });
+    dialog.show();
+    const std::string when = gbkToUtf8(dateTimeText(scheduled.began));
+    EXPECT_EQ(dialog.lastScheduledRun()->text().toStdString(),
+              when + " 定时 卖家：提交4笔，被接受4笔，未被接受0笔，结果不明0笔，跳过0笔；评价已经全部完成（退出状态0）");
+
+    QTest::mouseClick(dialog.tryNowButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.tryNowButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.tryNowButton()->isEnabled(); }, 10000));
+    const std::string outcome = dialog.outcome()->text().toStdString();
+    EXPECT_EQ(outcome.rfind("试运行已开始：--headless --scheduled --settings " + (folder / "sys.ini").string(), 0), 0u) << outcome;
+    EXPECT_NE(outcome.find("--browser-data " + (folder / "browser").string() + " --buyer"), std::string::npos) << outcome;
+
+    ASSERT_TRUE(replaceFileBytes(folder / "fail", ""));
+    QTest::mouseClick(dialog.tryNowButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.tryNowButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(dialog.outcome()->text().toStdString(), "试运行没有开始（退出状态2）：定时评价没有开始：不能评价");
 }
 
 int main(int argc, char** argv)
