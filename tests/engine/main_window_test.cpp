@@ -6,6 +6,8 @@
 #include "window/main_window.h"
 #include "rating/run_journal.h"
 #include "window/rating_texts_dialog.h"
+#include "window/schedule_dialog.h"
+#include "platform/stored_settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -597,4 +599,22 @@ TEST_F(WindowFixture, a_lock_held_on_another_host_is_taken_over_only_when_asked_
     EXPECT_EQ(taken.outcome, ProfileLockAttempt::Outcome::Taken);
     // Held now in this computer's name: a second start is told of this one.
     EXPECT_EQ(takeProfileLock(browserData).outcome, ProfileLockAttempt::Outcome::HeldByAnother);
+}
+
+// A person types the QQ number and a rating text and goes straight to
+// 定时评价... without pressing 保存评价内容: the schedule runs what they typed.
+TEST_F(WindowFixture, the_schedule_dialog_takes_what_is_typed_in_the_window)
+{
+    window->controls().qqBox->setFocus();
+    QTest::keyClicks(window->controls().qqBox, QStringLiteral("10001"));
+    window->controls().ratingTextBox->setFocus();
+    QTest::keyClicks(window->controls().ratingTextBox, QStringLiteral("good,thanks"));
+    window->openSchedule();
+    auto* dialog = window->findChild<ScheduleDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->summary()->text().indexOf(QString::fromUtf8("QQ号码10001，评价内容“good,thanks”")), -1)
+        << dialog->summary()->text().toStdString();
+    dialog->reject();
+    const ProfileStore settings(folder / "sys.ini");
+    EXPECT_EQ(settings.read(storedSettingsSection(), ratingTextKey()), "good,thanks");
 }
