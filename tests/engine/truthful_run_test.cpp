@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
 #include "rating/rating_texts.h"
+#include "rating/skip_list.h"
 #include "text/text_services.h"
 #include "window_fixture.h"
 
@@ -214,4 +215,23 @@ TEST_F(truthful_run, a_marketplace_that_limits_ratings_a_minute_is_rated_complet
     const Text log = window->logBox().text();
     EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
     EXPECT_EQ(count(log, "不再提交"), 0u); // refusals while slowing down use no try
+}
+
+// The counterparts never rated stay on the list's first page for good: the
+// deals behind them, on the next pages, are asked for and rated, and the run
+// completes only when no page holds a deal it may rate.
+TEST_F(truthful_run, deals_behind_a_first_page_of_skipped_counterparts_are_rated_from_the_next_pages)
+{
+    std::vector<DemoDeal> deals = threeSold();
+    deals.push_back({"3001004", G("雨伞"), RatingRole::Seller, "20104", G("伞"), "9004"});
+    deals.push_back({"3001005", G("拖鞋"), RatingRole::Seller, "20105", G("鞋"), "9005"});
+    marketplace.setDeals(deals);
+    DemoFaults faults;
+    faults.dealsPerPage = 2;
+    marketplace.setFaults(faults);
+    ASSERT_TRUE(writeSkipList(ProfileStore(folder / "sys.ini"), {"20101", "20102"}));
+    ASSERT_EQ(rateAll(false, 150), RunEnd::Completed);
+    EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001003", 1}, {"3001004", 1}, {"3001005", 1}}));
+    EXPECT_EQ(marketplace.pendingDeals(RatingRole::Seller).size(), 2u); // the skipped ones, left as they are
+    EXPECT_NE(findText(status(), G("跳过2笔")), -1) << gbkToUtf8(status());
 }
