@@ -1,3 +1,4 @@
+#include "platform_qt/screen_fit.h"
 #include "history_window.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8("评价记录"));
     setObjectName(QStringLiteral("historyWindow"));
-    resize(900, 620);
+    openWithinScreen(*this, QSize(900, 620));
 
     for (const char* name : {"全部结果", "已提交", "已接受", "未被接受或未送达", "结果未知", "不完整或不明的行"})
         outcomes_->addItem(QString::fromUtf8(name));

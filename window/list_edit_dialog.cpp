@@ -1,3 +1,4 @@
+#include "platform_qt/screen_fit.h"
 #include "list_edit_dialog.h"
 
 #include <QDialogButtonBox>
@@ -25,7 +26,7 @@ ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* t
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ListEditDialog::tryAccept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(width, 360);
+    openWithinScreen(*this, QSize(width, 360));
 }
 
 void ListEditDialog::showItems(const QString& items) { lines_->setPlainText(items); }

@@ -1,3 +1,4 @@
+#include "platform_qt/screen_fit.h"
 #include "schedule_dialog.h"
 
 #include <QCheckBox>
@@ -107,7 +108,7 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
     connect(buttons, &QDialogButtonBox::accepted, this, &ScheduleDialog::tryAccept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(daily_, &QCheckBox::toggled, time_, &QWidget::setEnabled);
-    resize(520, 320);
+    openWithinScreen(*this, QSize(520, 320));
 
     const std::optional<std::string> scheduled = scheduledTime(files_.unitFolder);
     daily_->setChecked(scheduled.has_value());

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -361,6 +362,31 @@ TEST(schedule_dialog, shows_the_last_scheduled_run_and_tries_the_scheduled_comma
     QTest::mouseClick(dialog.tryNowButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.tryNowButton()->isEnabled(); }, 10000));
     EXPECT_EQ(dialog.outcome()->text().toStdString(), "试运行没有开始（退出状态2）：定时评价没有开始：不能评价");
+}
+
+// At any scale factor every window opens within the screen, all of it
+// reachable: this test runs once more at a scale factor of 2 on a screen of
+// 1600 by 1000, where the windows have 800 by 500 to open in.
+TEST(windows, open_within_the_screen)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
+    HistoryWindow history(folder / "history.csv");
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
+                                    folder / "browser"};
+    ScheduleDialog schedule(files, false, [](const QStringList&) { return 0; });
+    SkipListDialog skipList(folder / "sys.ini");
+    for (QWidget* window : std::initializer_list<QWidget*>{&history, &schedule, &skipList}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QRect available = window->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window->geometry()))
+            << "window " << window->geometry().width() << "x" << window->geometry().height() << " at "
+            << window->geometry().x() << "," << window->geometry().y() << " on " << available.width() << "x"
+            << available.height();
+        window->close();
+    }
 }
 
 int main(int argc, char** argv)
