@@ -40,10 +40,10 @@ QRect designedGeometry(const QWidget* widget) { return widget->property(kDesigne
 
 // Grows (or shrinks) a control by the window's growth, never below a
 // useful size.
-void grow(QWidget* widget, int dx, int dy)
+void grow(QWidget* widget, int dx, int dy, int down = 0)
 {
     const QRect designed = designedGeometry(widget);
-    widget->setGeometry(designed.x(), designed.y(), std::max(designed.width() + dx, 40),
+    widget->setGeometry(designed.x(), designed.y() + down, std::max(designed.width() + dx, 40),
                         std::max(designed.height() + dy, 20));
 }
 
@@ -228,11 +228,16 @@ void fitLayoutToSize(const MainWindowControls& c, QSize size)
 {
     const int dx = size.width() - kClientWidth;
     const int dy = size.height() - kClientHeight;
-    for (QWidget* widget : {static_cast<QWidget*>(c.promoGroup), static_cast<QWidget*>(c.logGroup),
-                            static_cast<QWidget*>(c.logBox), static_cast<QWidget*>(c.statusLabel),
-                            static_cast<QWidget*>(c.intervalGroup)})
-        grow(widget, dx, 0);
-    grow(c.visibleBrowser, dx, dy);
+    // A taller window gives the log a third of what it gains; what lies
+    // below the log moves down by as much.
+    const int logGain = std::max(dy, 0) / 3;
+    grow(c.promoGroup, dx, 0);
+    grow(c.logGroup, dx, logGain);
+    grow(c.logBox, dx, logGain);
+    grow(c.statusLabel, dx, 0, logGain);
+    c.speedHintLabel->move(designedGeometry(c.speedHintLabel).topLeft() + QPoint(0, logGain));
+    grow(c.intervalGroup, dx, 0, logGain);
+    grow(c.visibleBrowser, dx, dy - logGain, logGain);
     // Out of sight at any size: what lay beyond the designed right edge
     // moves with the edge.
     QWidget* window = c.visibleBrowser->parentWidget();

@@ -173,10 +173,18 @@ TEST_F(WindowInputs, the_window_is_resizable_opens_within_the_screen_and_its_bro
     window->resize(1200, 800);
     pumpEvents(100);
     const MainWindowControls& c = window->controls();
-    EXPECT_EQ(c.visibleBrowser->geometry(), QRect(0, 222, 930 + 1200 - kClientWidth, 304 + 800 - kClientHeight));
+    // The log takes a third of the height gained, the browser the rest.
+    const int logGain = (800 - kClientHeight) / 3;
+    EXPECT_EQ(c.visibleBrowser->geometry(),
+              QRect(0, 222 + logGain, 930 + 1200 - kClientWidth, 304 + 800 - kClientHeight - logGain));
     EXPECT_EQ(c.logBox->width(), 584 + 1200 - kClientWidth);
     EXPECT_EQ(c.logGroup->width(), 592 + 1200 - kClientWidth);
-    EXPECT_EQ(c.logBox->height(), 77);
+    EXPECT_EQ(c.logBox->height(), 77 + logGain);
+    // What lay below the log still does, nothing overlapping.
+    EXPECT_GE(c.statusLabel->y(), c.logBox->geometry().bottom());
+    EXPECT_GE(c.intervalGroup->y(), c.logGroup->geometry().bottom());
+    EXPECT_GE(c.visibleBrowser->y(), c.intervalGroup->geometry().bottom());
+    EXPECT_EQ(c.visibleBrowser->geometry().bottom(), 800 - 1);
     for (int number = 2; number <= 12; ++number)
         EXPECT_GE(window->browser(number)->x(), window->width()) << number;
     EXPECT_GE(c.listDealsButton->x(), window->width());
