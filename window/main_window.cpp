@@ -350,6 +350,7 @@ void MainWindow::bindEvents()
                 if (const std::optional<SubmittedRatingForm> sent = onSubmitRatingClicked(*browser(1)))
                     runView_->ratingRecorded(handSentRating(*sent, chosenDeal(*dealList_), buyerBox_.isChecked(), clock_.now()));
             }));
+    connect(controls_.helpLink, &QLabel::linkActivated, this, [this] { openHelpWindow(this); });
     connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
             handle([this] { onReadPageHtmlClicked(*browser(1)); }));
 

@@ -179,7 +179,9 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.titleLabel = label(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
     c.stepsLabel = label(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
     c.logHintLabel = label(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
-    c.helpLink = hyperlink(window, "超级链接框1", "使用说明", {}, 664, 10, 136, 12);
+    // The program's own help, not a page of the marketplace.
+    c.helpLink = hyperlink(window, "超级链接框1", "使用说明", QStringLiteral("help:"), 664, 10, 136, 12);
+    c.helpLink->setOpenExternalLinks(false);
     c.ratingListLink = hyperlink(window, "超级链接框2", "评价列表", {}, 704, 42, 144, 16);
     c.myDealsLink = hyperlink(window, "超级链接框3", "我的交易", {}, 850, 42, 72, 16);
     pointLinksAt(c, sites);
@@ -216,7 +218,7 @@ void pointLinksAt(const MainWindowControls& c, const SiteConfig& sites)
     const QString start = account + QStringLiteral("/cgi-bin/mypaipai/index");
     const QString list = account + QStringLiteral("/cgi-bin/rating?page=0&total=0&type=1");
     const std::pair<QLabel*, QString> links[] = {
-        {c.dealsHomeLink, start}, {c.helpLink, start}, {c.ratingListLink, list}, {c.myDealsLink, start}};
+        {c.dealsHomeLink, start}, {c.ratingListLink, list}, {c.myDealsLink, start}};
     for (const auto& [link, target] : links) {
         QTextDocument rich;
         rich.setHtml(link->text());

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "window/help_window.h"
 #include "window/rating_texts_dialog.h"
 #include "window/schedule_dialog.h"
 #include "window/skip_list_dialog.h"
@@ -35,4 +36,15 @@ void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFi
     auto* dialog = new ScheduleDialog(std::move(files), buyer, userSystemctl(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+HelpWindow* openHelpWindow(QWidget* parent)
+{
+    auto* help = parent->findChild<HelpWindow*>();
+    if (help == nullptr)
+        help = new HelpWindow(parent);
+    help->show();
+    help->raise();
+    help->activateWindow();
+    return help;
 }

@@ -20,3 +20,7 @@ void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFi
 void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
                         const std::optional<std::filesystem::path>& historyFile,
                         const std::filesystem::path& browserData, bool buyer);
+
+class HelpWindow;
+// Shows the program's help (made at the first call), in front.
+HelpWindow* openHelpWindow(QWidget* parent);

@@ -7,6 +7,7 @@
 #include "rating/run_journal.h"
 #include "window/rating_texts_dialog.h"
 #include "window/schedule_dialog.h"
+#include "window/help_window.h"
 #include "platform/stored_settings.h"
 
 #include <QAction>
@@ -617,4 +618,22 @@ TEST_F(WindowFixture, the_schedule_dialog_takes_what_is_typed_in_the_window)
     dialog->reject();
     const ProfileStore settings(folder / "sys.ini");
     EXPECT_EQ(settings.read(storedSettingsSection(), ratingTextKey()), "good,thanks");
+}
+
+// "使用说明" is the only help in sight: a click opens the program's own
+// help in Chinese, with nothing handed to an outside browser.
+TEST_F(WindowFixture, the_help_link_opens_the_programs_own_help)
+{
+    QLabel* link = window->controls().helpLink;
+    const QPoint onTheWords(link->fontMetrics().horizontalAdvance(QString::fromUtf8("使用")), link->height() / 2);
+    QTest::mouseClick(link, Qt::LeftButton, {}, onTheWords);
+    auto* help = window->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const std::string text = help->toPlainText().toStdString();
+    for (const char* part : {"第一次使用", "我是买家", "评价已经全部完成", "未取得评价列表，已停止", "登录已失效，已停止", "history.csv", "定时评价"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(help->grab().save(QString::fromUtf8(shots) + "/help-window.png"));
+    }
 }
