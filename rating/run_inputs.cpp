@@ -14,6 +14,8 @@ bool allDigits(const Text& text)
 
 } // namespace
 
+bool isQqNumber(const Text& text) { return allDigits(text); }
+
 tl::expected<int, IntervalFault> checkInterval(const Text& text)
 {
     if (!allDigits(text))
@@ -58,7 +60,7 @@ tl::expected<RunInputs, Text> readRunInputs(std::string_view typedText, const Te
         return tl::unexpected(gbk("你必须先填写上您的QQ号码！"));
     // The number goes into every rating request: anything but digits could
     // cut the request or add to it.
-    if (!allDigits(qq))
+    if (!isQqNumber(qq))
         return tl::unexpected(gbk("QQ号码只能填写数字！"));
     // Checked before anything is sent: the marketplace refuses an empty
     // rating, and would get "?" for a character GBK lacks.

@@ -36,6 +36,10 @@ Text intervalFaultMessage(IntervalFault fault);
 // The interval a text gives, or nothing when checkInterval refuses it.
 std::optional<int> intervalFromText(const Text& text);
 
+// Whether a text is a QQ number as a rating request may carry it: digits
+// only, nothing around them.
+bool isQqNumber(const Text& text);
+
 // The inputs, or the message that says why a run cannot start with them.
 // `typedText` is the rating text as typed (UTF-8), so that a character GBK
 // cannot hold is refused by name instead of going out as "?". With

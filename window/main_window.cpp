@@ -83,7 +83,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     });
     run_ = std::make_unique<RatingRun>(
         *runView_,
-        RunBrowsers{*browser(2), [this](const Text& name) -> Browser& { return browserNamed(name); }},
+        RunBrowsers{*browser(2), [this](const Text& name) -> Browser& { return controls_.browserNamed(name); }},
         timer_, clock_, sites_);
     ratingTexts_ = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     skippedCounterparts_ = [this] { return asSkipSet(readSkipList(ProfileStore(settingsFile_))); };
@@ -204,9 +204,7 @@ void MainWindow::openRatingHistory()
         historyWindow_ = new HistoryWindow(*history, this);
         historyWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    historyWindow_->show();
-    historyWindow_->raise();
-    historyWindow_->activateWindow();
+    showInFrontOf(historyWindow_);
 }
 
 HistoryWindow* MainWindow::historyWindow() const { return historyWindow_.data(); }
@@ -229,9 +227,7 @@ void MainWindow::openToolPanel()
         toolPanel_->adjustSize();
         toolPanel_->move(geometry().center() - toolPanel_->rect().center());
     }
-    toolPanel_->show();
-    toolPanel_->raise();
-    toolPanel_->activateWindow();
+    showInFrontOf(toolPanel_);
 }
 
 void MainWindow::showAbout()
@@ -249,21 +245,15 @@ void MainWindow::showInFront()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (run_->running() && !closingWithoutAsking_) {
-        QMessageBox ask(QMessageBox::Question, windowTitle(),
-                        QString::fromUtf8("正在评价，确定要停止并退出吗？\n"
-                                          "已经提交、还不知道结果的评价，在评价记录中记为“结果未知”。"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        ask.button(QMessageBox::Yes)->setText(QString::fromUtf8("停止并退出"));
-        ask.button(QMessageBox::No)->setText(QString::fromUtf8("继续评价"));
-        ask.setDefaultButton(QMessageBox::No);
-        if (ask.exec() != QMessageBox::Yes) {
-            event->ignore();
-            return;
-        }
+    if (run_->running() && !closingWithoutAsking_ && !askToStopAndQuit(this)) {
+        event->ignore();
+        return;
     }
     // A pass in progress must not go on sending while the program quits.
     run_->stop(RunEnd::Interrupted);
+    // A rating text typed and never saved is kept, as leaving its box keeps it.
+    if (!run_->running())
+        storeTypedInputs(*settings_);
     QWidget::closeEvent(event);
 }
 
@@ -284,17 +274,6 @@ BrowserControl* MainWindow::browser(int number) const
     return controls_.browserNumbered(number);
 }
 
-BrowserControl& MainWindow::browserNamed(const Text& name) const
-{
-    // The run names its browsers by control name: 网页浏览框2 to 网页浏览框12.
-    static const Text prefix = gbk("网页浏览框");
-    const int number = name.rfind(prefix, 0) == 0 ? static_cast<int>(textToNumber(name.substr(prefix.size()))) : 0;
-    BrowserControl* control = browser(number);
-    if (control == nullptr)
-        throw std::logic_error("no browser control named " + gbkToUtf8(name));
-    return *control;
-}
-
 void MainWindow::addStoredInputs(RunInputs& inputs) const
 {
     inputs.ratingTexts = ratingTexts_();
@@ -304,6 +283,7 @@ void MainWindow::addStoredInputs(RunInputs& inputs) const
 void MainWindow::bindEvents()
 {
     controls_.qqBox->installEventFilter(this);
+    controls_.ratingTextBox->installEventFilter(this);
     controls_.titleLabel->installEventFilter(this);
     // Its right click is the about box, not the window's menu.
     controls_.titleLabel->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -328,6 +308,7 @@ void MainWindow::bindEvents()
     connect(controls_.startButton, &QPushButton::clicked, this, handle([this] {
                 if (!onIntervalBoxLeft(*settings_))
                     return;
+                storeTypedInputs(*settings_);
                 onStartClicked(runView_->controlsView(), *run_, [this](RunInputs& inputs) { addStoredInputs(inputs); });
             }));
     // Stop disabled at a run's end hands the focus on to Start, not to the
@@ -367,8 +348,12 @@ void MainWindow::bindEvents()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() == QString::fromUtf8("编辑框4") && event->type() == QEvent::FocusOut)
+    // Left for Start, a box is checked by Start itself.
+    const bool leftForStart = QApplication::focusWidget() == controls_.startButton;
+    if (watched == controls_.qqBox && event->type() == QEvent::FocusOut && !leftForStart)
         onQqBoxLostFocus(*settings_);
+    if (watched == controls_.ratingTextBox && event->type() == QEvent::FocusOut && !leftForStart && !run_->running())
+        onRatingTextBoxLeft(*settings_);
     if (watched->objectName() == QString::fromUtf8("标签4") && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
         showAbout();

@@ -125,8 +125,6 @@ private:
     void showRatingTextsInUse();
     bool refusedDuringARun(const char* what);
 
-    BrowserControl& browserNamed(const Text& name) const;
-
     SiteConfig sites_;
     std::filesystem::path settingsFile_;
     bool createdOnce_ = false;

@@ -20,6 +20,10 @@
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"
 #include "marketplace/site_config.h"
+#include "platform/encoding.h"
+#include "text/text_helpers.h"
+#include "text/text_services.h"
+#include <stdexcept>
 
 namespace {
 
@@ -224,6 +228,16 @@ void pointLinksAt(const MainWindowControls& c, const SiteConfig& sites)
         rich.setHtml(link->text());
         link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), rich.toPlainText().toHtmlEscaped()));
     }
+}
+
+BrowserControl& MainWindowControls::browserNamed(const Text& name) const
+{
+    static const Text prefix = gbk("网页浏览框");
+    const int number = name.rfind(prefix, 0) == 0 ? static_cast<int>(textToNumber(name.substr(prefix.size()))) : 0;
+    BrowserControl* control = browserNumbered(number);
+    if (control == nullptr)
+        throw std::logic_error("no browser control named " + gbkToUtf8(name));
+    return *control;
 }
 
 void fitLayoutToSize(const MainWindowControls& c, QSize size)

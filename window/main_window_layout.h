@@ -2,6 +2,7 @@
 // Builds the window's widgets at their designed places, named by their
 // control names. No behaviour here.
 
+#include "text/text.h"
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -77,6 +78,9 @@ struct MainWindowControls {
             return listBrowser;
         return number >= 3 && number <= 12 ? ratingBrowsers[static_cast<std::size_t>(number - 3)] : nullptr;
     }
+    // The browser the run names by its control name, 网页浏览框2 to
+    // 网页浏览框12; a name of no browser is a fault of the program.
+    BrowserControl& browserNamed(const Text& name) const;
 };
 
 // Client-area size that gives the designed outer size of 939 x 556 with an

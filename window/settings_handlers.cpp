@@ -5,6 +5,7 @@
 #include "platform/profile_file.h"
 #include "platform/profile_store.h"
 #include "platform/stored_settings.h"
+#include "rating/rating_texts.h"
 #include "rating/run_inputs.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -58,7 +59,8 @@ void loadSettings(SettingsControls& controls)
     }
     // The boxes are filled from one state of the file, read once.
     const Text file = ProfileStore(controls.settingsFilePath()).contents();
-    controls.ratingTextBox.setText(readProfileValue(file, storedSettingsSection(), ratingTextKey()));
+    controls.acceptedRatingText = readProfileValue(file, storedSettingsSection(), ratingTextKey());
+    controls.ratingTextBox.setText(controls.acceptedRatingText);
     // An empty interval is the fallback, said nothing of; a stored one that
     // the check refuses is never used (it would only be refused at Start).
     const Text interval = readProfileValue(file, storedSettingsSection(), intervalKey());
@@ -72,7 +74,8 @@ void loadSettings(SettingsControls& controls)
             controls.acceptedInterval = interval;
     }
     controls.intervalBox.setText(controls.acceptedInterval);
-    controls.qqBox.setText(readProfileValue(file, storedSettingsSection(), qqKey()));
+    controls.acceptedQq = readProfileValue(file, storedSettingsSection(), qqKey());
+    controls.qqBox.setText(controls.acceptedQq);
 }
 
 void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
@@ -111,20 +114,54 @@ bool onIntervalBoxLeft(SettingsControls& controls)
 
 void onQqBoxLostFocus(SettingsControls& controls)
 {
-    const Text qq = controls.qqBox.text();
-    if (compareText(qq, "") != 0)
-        storeSetting(controls, qqKey(), qq);
+    const Text qq = squeezeText(controls.qqBox.text());
+    if (qq.empty())
+        return;
+    if (!isQqNumber(qq)) {
+        controls.qqBox.setText(controls.acceptedQq);
+        controls.messages.show(gbk("QQ号码只能填写数字！"));
+        return;
+    }
+    // Spaces around the number go: the box shows what Start will send.
+    if (controls.qqBox.text() != qq)
+        controls.qqBox.setText(qq);
+    controls.acceptedQq = qq;
+    storeSetting(controls, qqKey(), qq);
+}
+
+void onRatingTextBoxLeft(SettingsControls& controls)
+{
+    const Text typed = controls.ratingTextBox.text();
+    if (typed == controls.acceptedRatingText || squeezeText(typed).empty())
+        return;
+    const RatingTextCheck checked = checkRatingText(controls.ratingTextBox.typedText());
+    if (checked.fault != RatingTextCheck::Fault::None) {
+        controls.ratingTextBox.setText(controls.acceptedRatingText);
+        controls.messages.show(concatText(gbk("评价内容"), checked.problem, gbk("，没有保存，恢复为上次保存的内容。")));
+        return;
+    }
+    controls.acceptedRatingText = typed;
+    storeSetting(controls, ratingTextKey(), typed);
 }
 
 void storeTypedInputs(SettingsControls& controls)
 {
-    onQqBoxLostFocus(controls);
-    if (!controls.ratingTextBox.text().empty())
-        storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());
+    const Text qq = squeezeText(controls.qqBox.text());
+    if (isQqNumber(qq) && qq != controls.acceptedQq) {
+        controls.acceptedQq = qq;
+        storeSetting(controls, qqKey(), qq);
+    }
+    const Text typed = controls.ratingTextBox.text();
+    if (typed != controls.acceptedRatingText && !squeezeText(typed).empty() &&
+        checkRatingText(controls.ratingTextBox.typedText()).fault == RatingTextCheck::Fault::None) {
+        controls.acceptedRatingText = typed;
+        storeSetting(controls, ratingTextKey(), typed);
+    }
 }
 
 void onSaveRatingTextClicked(SettingsControls& controls)
 {
+    controls.acceptedRatingText = controls.ratingTextBox.text();
     storeSetting(controls, ratingTextKey(), controls.ratingTextBox.text());
     controls.messages.show("已经设置默认评价内容！"_gbk);
 }

@@ -26,6 +26,10 @@ struct SettingsControls {
     // The interval box's last text that passed the check: what the file
     // holds and what a run takes. A text still being typed is not it.
     Text acceptedInterval = "10";
+    // The same for the QQ number and the rating text: what the file holds
+    // and what comes back when a box is left with a value that fails.
+    Text acceptedQq{};
+    Text acceptedRatingText{};
 };
 
 // Writes nothing. Also clears what an interrupted write left beside the
@@ -39,9 +43,13 @@ void storeSetting(SettingsControls& controls, const Text& key, const Text& text)
 // message that fits and the box shows the accepted value again. True when
 // the box now holds an accepted value.
 bool onIntervalBoxLeft(SettingsControls& controls);
+// The QQ box and the rating text box left: a value that passes is stored;
+// any other is told with the message Start would give and the box shows
+// its last good value again. An empty box is left as it is, unstored.
 void onQqBoxLostFocus(SettingsControls& controls);
+void onRatingTextBoxLeft(SettingsControls& controls);
 void onSaveRatingTextClicked(SettingsControls& controls);
 // What is typed in the QQ and rating text boxes, stored without a message
-// (an empty box leaves the stored value), as a schedule takes it from the
-// settings file.
+// when it passes its check (an empty or failing box leaves the stored
+// value): at Start, before a schedule is set, when the window closes.
 void storeTypedInputs(SettingsControls& controls);

@@ -1,6 +1,8 @@
 #include "window_dialogs.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "window/help_window.h"
 #include "window/rating_texts_dialog.h"
@@ -43,8 +45,25 @@ HelpWindow* openHelpWindow(QWidget* parent)
     auto* help = parent->findChild<HelpWindow*>();
     if (help == nullptr)
         help = new HelpWindow(parent);
-    help->show();
-    help->raise();
-    help->activateWindow();
+    showInFrontOf(help);
     return help;
+}
+
+void showInFrontOf(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool askToStopAndQuit(QWidget* window)
+{
+    QMessageBox ask(QMessageBox::Question, window->windowTitle(),
+                    QString::fromUtf8("正在评价，确定要停止并退出吗？\n"
+                                      "已经提交、还不知道结果的评价，在评价记录中记为“结果未知”。"),
+                    QMessageBox::Yes | QMessageBox::No, window);
+    ask.button(QMessageBox::Yes)->setText(QString::fromUtf8("停止并退出"));
+    ask.button(QMessageBox::No)->setText(QString::fromUtf8("继续评价"));
+    ask.setDefaultButton(QMessageBox::No);
+    return ask.exec() == QMessageBox::Yes;
 }

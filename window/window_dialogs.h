@@ -24,3 +24,7 @@ void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFi
 class HelpWindow;
 // Shows the program's help (made at the first call), in front.
 HelpWindow* openHelpWindow(QWidget* parent);
+// Shows a window of the program's, brought up in front.
+void showInFrontOf(QWidget* window);
+// Closing the window during a run: asks whether to stop the run and quit.
+bool askToStopAndQuit(QWidget* window);

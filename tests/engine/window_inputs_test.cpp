@@ -257,3 +257,31 @@ TEST_F(WindowInputs, after_a_run_the_visible_browser_no_longer_shows_the_deals_i
     EXPECT_TRUE(waitFor([&] { return shown().indexOf(QStringLiteral("3001001")) == -1; }, 10000))
         << shown().toStdString();
 }
+
+// Typed with the keyboard and left with Tab or a click, each box keeps a
+// value that passes and gives back its last good one for any other; a text
+// typed and never saved survives closing the window.
+TEST_F(WindowInputs, each_box_keeps_a_good_value_on_leaving_and_gives_back_the_last_for_a_bad_one)
+{
+    activate();
+    QLineEdit* qq = window->controls().qqBox;
+    QTest::mouseClick(qq, Qt::LeftButton);
+    QTest::keyClicks(qq, QStringLiteral("10001"));
+    QTest::keyClick(qq, Qt::Key_Tab);
+    ASSERT_TRUE(waitFor([&] { return ProfileStore(folder / "sys.ini").read(G("设置"), G("评价QQ")) == "10001"; }));
+
+    QTest::mouseClick(qq, Qt::LeftButton);
+    QTest::keyClick(qq, Qt::Key_End);
+    QTest::keyClicks(qq, QStringLiteral("l"));
+    QTest::mouseClick(window->controls().intervalBox, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
+    EXPECT_EQ(gbkToUtf8(messages.back()), "QQ号码只能填写数字！");
+    EXPECT_EQ(qq->text().toStdString(), "10001");
+    EXPECT_EQ(ProfileStore(folder / "sys.ini").read(G("设置"), G("评价QQ")), "10001");
+
+    auto* text = window->controls().ratingTextBox;
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    QTest::keyClicks(text, QStringLiteral("thanks"));
+    window->close();
+    EXPECT_EQ(ProfileStore(folder / "sys.ini").read(G("设置"), G("评价内容")), "thanks");
+}

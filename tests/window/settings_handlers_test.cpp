@@ -228,6 +228,51 @@ TEST_F(SettingsFixture, qq_box_stores_squeezed_and_never_empty)
     EXPECT_EQ(stored("评价QQ"), "10001");
 }
 
+// One rule for every box: a value is stored when it passes its check, on
+// leaving the box; one that fails is told with the box's message and the
+// last good value comes back.
+TEST_F(SettingsFixture, a_box_left_with_a_value_that_fails_its_check_gets_its_last_good_value_back)
+{
+    ASSERT_TRUE(replaceFileBytes(file(), G("[设置]\r\n评价QQ=10001\r\n评价内容=好评\r\n")));
+    loadSettings(controls);
+    struct Case {
+        const char* what;
+        EditBox& box;
+        Text typed;
+        void (*leave)(SettingsControls&);
+        const char* key;
+        Text stored;        // after leaving
+        Text shown;         // in the box after leaving
+        std::string message; // the start of the message, "" for none
+    };
+    std::string longText;
+    for (int i = 0; i < 120; ++i)
+        longText += "好"; // 240 bytes in GBK
+    const Text tooLong = G(longText);
+    const Case cases[] = {
+        {"a QQ number with a letter", qqBox, "1000l", onQqBoxLostFocus, "评价QQ", "10001", "10001", "QQ号码只能填写数字"},
+        {"a good QQ number", qqBox, "20002", onQqBoxLostFocus, "评价QQ", "20002", "20002", ""},
+        {"an empty QQ box", qqBox, "", onQqBoxLostFocus, "评价QQ", "20002", "", ""},
+        {"a rating text beyond the box", ratingTextBox, tooLong, onRatingTextBoxLeft, "评价内容", G("好评"), G("好评"),
+         "评价内容超过222字节"},
+        {"a good rating text", ratingTextBox, G("宝贝很好"), onRatingTextBoxLeft, "评价内容", G("宝贝很好"), G("宝贝很好"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        c.box.setText(c.typed);
+        c.leave(controls);
+        EXPECT_EQ(stored(c.key), c.stored);
+        EXPECT_EQ(c.box.text(), c.shown);
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(gbkToUtf8(messages.shown[0]).rfind(c.message, 0), 0u) << gbkToUtf8(messages.shown[0]);
+        }
+    }
+}
+
 TEST_F(SettingsFixture, rating_text_is_stored_as_one_line_then_confirmed)
 {
     ratingTextBox.setText(G("很好 谢谢\r\n下次再来"));
