@@ -13,19 +13,22 @@ const QString kEnableCommand = QStringLiteral("systemctl --user daemon-reload &&
 
 SystemctlCall userSystemctl()
 {
-    return [](const QStringList& arguments) {
+    return [](const QStringList& arguments) -> SystemctlAnswer {
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its error lines are kept for the message, never left on the
+        // terminal in English ahead of it.
+        process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral("systemctl"), QStringList{QStringLiteral("--user")} + arguments);
         if (!process.waitForStarted(5000))
-            return -1;
+            return {-1, process.errorString()};
         // systemctl answers in a moment or its manager is gone; never wait long.
         if (!process.waitForFinished(30000)) {
             process.kill();
             process.waitForFinished(1000);
-            return -1;
+            return {-1, QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
         }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, errors};
     };
 }
 
@@ -62,25 +65,36 @@ ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::pat
     }
     outcome.done = true;
     const QString time = QString::asprintf("%02d:%02d", run.hour, run.minute);
-    if (systemctl({QStringLiteral("daemon-reload")}) == 0 &&
-        systemctl({QStringLiteral("enable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)}) == 0) {
+    SystemctlAnswer answer = systemctl({QStringLiteral("daemon-reload")});
+    if (answer.ok())
+        answer = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)});
+    if (answer.ok()) {
         outcome.enabled = true;
         outcome.message = QString::fromUtf8("已设定每天%1自动评价。").arg(time);
         return outcome;
     }
-    outcome.message = QString::fromUtf8("定时任务已写入%1，但没有找到运行中的用户服务管理器（systemd --user），"
-                                        "所以还没有启用。登录桌面后运行：%2")
-                          .arg(QString::fromStdString(unitFolder.string()), kEnableCommand);
+    outcome.message = withSystemctlDetails(QString::fromUtf8("定时任务已写入%1，但还没有启用：%2。登录桌面后运行：%3")
+                                               .arg(QString::fromStdString(unitFolder.string()),
+                                                    systemctlTrouble(answer), kEnableCommand),
+                                           answer);
     return outcome;
 }
 
 ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, const SystemctlCall& systemctl)
 {
     ScheduleOutcome outcome;
-    // Disabled first, while its file is still there for the manager to read.
-    const bool managed =
-        systemctl({QStringLiteral("disable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)}) == 0;
     std::error_code error;
+    const bool timerThere = std::filesystem::exists(unitFolder / kTimerUnitName, error);
+    const bool serviceThere = std::filesystem::exists(unitFolder / kServiceUnitName, error);
+    if (!timerThere && !serviceThere && !error) {
+        outcome.done = true;
+        outcome.enabled = true; // nothing for the manager to take
+        outcome.message = QString::fromUtf8("没有设定定时评价，不需要取消。");
+        return outcome;
+    }
+    // Disabled first, while its file is still there for the manager to read.
+    const SystemctlAnswer disabled =
+        systemctl({QStringLiteral("disable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)});
     for (const char* name : {kTimerUnitName, kServiceUnitName}) {
         std::filesystem::remove(unitFolder / name, error);
         if (error) {
@@ -89,8 +103,14 @@ ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, cons
         }
     }
     outcome.done = true;
-    outcome.enabled = managed && systemctl({QStringLiteral("daemon-reload")}) == 0;
-    outcome.message = QString::fromUtf8("已取消定时评价。");
+    const SystemctlAnswer answer = disabled.ok() ? systemctl({QStringLiteral("daemon-reload")}) : disabled;
+    outcome.enabled = answer.ok();
+    // The files are gone, so the timer cannot start the run again; a
+    // manager that was not told may still list it until the next login.
+    outcome.message = answer.ok() ? QString::fromUtf8("已取消定时评价。")
+                                  : withSystemctlDetails(QString::fromUtf8("已取消定时评价：定时任务的文件已删除，但用户服务管理器没有得到通知：%1。")
+                                                             .arg(systemctlTrouble(answer)),
+                                                         answer);
     return outcome;
 }
 

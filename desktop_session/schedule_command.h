@@ -9,10 +9,11 @@
 #include <string>
 
 #include "desktop_session/schedule_units.h"
+#include "desktop_session/systemctl_answer.h"
 
-// Runs `systemctl --user` with the arguments; its exit status, or -1 when
-// it could not be run.
-using SystemctlCall = std::function<int(const QStringList& arguments)>;
+// Runs `systemctl --user` with the arguments: its exit status (-1 when it
+// could not be run) and its error lines.
+using SystemctlCall = std::function<SystemctlAnswer(const QStringList& arguments)>;
 SystemctlCall userSystemctl();
 
 // $XDG_CONFIG_HOME/systemd/user, or ~/.config/systemd/user.
@@ -21,7 +22,9 @@ std::filesystem::path userUnitFolder();
 struct ScheduleOutcome {
     bool done = false;    // the files are written (or removed)
     bool enabled = false; // the user's service manager took the change
-    QString message;      // what happened and, when needed, what to do
+    // What happened and, when needed, what to do, in Chinese; systemctl's
+    // own lines, when it wrote any, in parentheses at the end.
+    QString message;
 };
 
 ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::path& unitFolder,

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "history_view/run_journal_table.h"
 #include "rating/run_journal.h"
 #include "platform_qt/desktop_shell_opener.h"
+#include "platform_qt/program_name.h"
 
 namespace {
 
@@ -153,13 +155,25 @@ void HistoryWindow::showCounts()
 void HistoryWindow::openInSpreadsheet()
 {
     const QString file = QString::fromStdString(model_->file().string());
-    if (!openWithDesktop(QUrl::fromLocalFile(file)))
-        summary_->setText(QString::fromUtf8("没有找到打开评价记录的程序（xdg-open）。评价记录：") + file);
+    openLocalWithDesktop(file, this, [this, file](const QString& trouble) {
+        tellOpenerTrouble(QString::fromUtf8("评价记录没有打开：%1。\n评价记录：%2").arg(trouble, file));
+    });
 }
 
 void HistoryWindow::showFolder()
 {
     const QString folder = QString::fromStdString(model_->file().parent_path().string());
-    if (!openWithDesktop(QUrl::fromLocalFile(folder)))
-        summary_->setText(QString::fromUtf8("没有找到打开文件夹的程序（xdg-open）：") + folder);
+    openLocalWithDesktop(folder, this, [this, folder](const QString& trouble) {
+        tellOpenerTrouble(QString::fromUtf8("文件夹没有打开：%1。\n文件夹：%2").arg(trouble, folder));
+    });
+}
+
+// A box rather than the summary line: the line is rewritten as the history
+// grows, and the click must not seem to have done nothing.
+void HistoryWindow::tellOpenerTrouble(const QString& told)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, programDisplayName(), told, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }

@@ -46,6 +46,7 @@ private:
     void showCounts();
     void openInSpreadsheet();
     void showFolder();
+    void tellOpenerTrouble(const QString& told);
 
     HistoryModel* model_;
     HistoryFilter* filter_;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 
+#include "platform_qt/load_failure_words.h"
 #include "platform_qt/page_forms_probe.h"
 #include "platform/encoding.h"
 #include "platform_qt/browser_environment.h"
@@ -174,16 +175,6 @@ void BrowserControl::tellLoadEnd(const QWebEngineLoadingInfo& info)
              info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain &&
              info.errorCode() != kReplacedByAnotherLoad)
         emit siteNotReached(info.url().toString(), info.errorCode());
-}
-
-Text loadFailureReason(bool httpStatus, int code, const Text& engineWords)
-{
-    if (httpStatus)
-        return "HTTP " + std::to_string(code);
-    // A renderer that died mid-load says nothing: the log must still say why.
-    if (engineWords.empty())
-        return utf8ToGbk("页面加载失败（错误 " + std::to_string(code) + "）");
-    return engineWords;
 }
 
 void BrowserControl::stop(const Text& problem)

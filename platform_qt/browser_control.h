@@ -107,9 +107,5 @@ private:
     bool started_ = false;
 };
 
-// Why a load failed, as the log says it: "HTTP 500", the engine's words, or
-// the error number when the engine gives no words.
-Text loadFailureReason(bool httpStatus, int code, const Text& engineWords);
-
 // The address a Text names, byte for byte.
 QUrl addressUrl(const Text& address);

@@ -1,5 +1,7 @@
 // The desktop's handler for web and mail addresses and for files.
 
+#include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -48,6 +50,50 @@ bool openWithDesktop(const QUrl& url)
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
     return opener.startDetached();
+}
+
+QString openerFailureWords(int exitStatus)
+{
+    // xdg-open's statuses, as its manual page lists them.
+    switch (exitStatus) {
+    case 1: return QString::fromUtf8("打开的命令有误");
+    case 2: return QString::fromUtf8("文件或文件夹不存在");
+    case 3: return QString::fromUtf8("没有找到可以打开它的程序");
+    case 4: return QString::fromUtf8("打开它的程序没有成功");
+    default: return QString::fromUtf8("打开它的程序出了错");
+    }
+}
+
+void openLocalWithDesktop(const QString& path, QObject* receiver, std::function<void(const QString& words)> trouble)
+{
+    // Not a child of the receiver: closing the window must not end the
+    // program the opener started. Once it ends, it goes.
+    auto* opener = new QProcess;
+    opener->setProgram(openerProgram());
+    opener->setArguments({path});
+    opener->setProcessEnvironment(userEnvironment());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QPointer<QObject> told(receiver);
+    const QString name = QFileInfo(openerProgram()).fileName();
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, told, trouble, name](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        if (told)
+            trouble(QString::fromUtf8("没有找到打开文件的程序（%1）").arg(name));
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, told, trouble, name](int exitStatus, QProcess::ExitStatus how) {
+                         if (told && how == QProcess::CrashExit)
+                             trouble(QString::fromUtf8("打开它的程序（%1）意外退出").arg(name));
+                         else if (told && exitStatus != 0)
+                             trouble(QString::fromUtf8("%1（%2 退出状态 %3）")
+                                         .arg(openerFailureWords(exitStatus), name)
+                                         .arg(exitStatus));
+                         opener->deleteLater();
+                     });
+    opener->start();
 }
 
 void useDesktopOpenerProgram(const QString& program) { openerProgram() = program; }

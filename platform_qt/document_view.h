@@ -12,6 +12,15 @@ public:
     DocumentView(bool showsDialogs, QWidget* parent);
     AutomationPage* automationPage() const { return page_; }
 
+protected:
+    // The engine's menu, without what does nothing here.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     AutomationPage* page_;
 };
+
+// Whether the browser's right-click menu offers `action`. The program opens
+// no second window or tab, keeps no downloads and has no source or
+// developer view: those entries would do nothing.
+bool browserMenuOffers(QWebEnginePage::WebAction action);

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "platform/wait_scope.h"
+#include "platform_qt/program_name.h"
 #include "platform_qt/unicode_text.h"
 #include "text/text_services.h"
 
@@ -144,7 +145,7 @@ void MessageBoxControl::show(const Text& message)
     }
     // Modal to the window but without a nested event loop: the handler that
     // shows it returns at once, so nothing waits for the click on OK.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), toQString(replaceText(message, "\r\n", "\n")),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, programDisplayName(), toQString(replaceText(message, "\r\n", "\n")),
                                 QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);

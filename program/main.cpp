@@ -45,6 +45,8 @@
 #include "rating/stored_run_inputs.h"
 #include "rating/skip_list.h"
 #include "platform_qt/desktop_shell_opener.h"
+#include "platform_qt/program_name.h"
+#include "platform_qt/qt_translations.h"
 #include "platform_qt/quit_signals.h"
 #include "platform_qt/window_font.h"
 #include "text/text_array.h"
@@ -210,7 +212,7 @@ void refuseStart(const Text& told, const CommandLine& options, const Text& advic
     }
     if (options.headless)
         return;
-    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, programDisplayName(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
     onQuitSignal(&box, [&box](int) { box.reject(); });
     box.exec();
 }
@@ -243,7 +245,7 @@ int handScheduledRunOver(const CommandLine& options, const QString& browserData)
 // The window's start asks before it takes over a lock held on another host.
 bool askToTakeOverLock(const QString& told)
 {
-    QMessageBox box(QMessageBox::Question, QString(), told + QString::fromUtf8("\n\n要接管这个文件夹并启动吗？"));
+    QMessageBox box(QMessageBox::Question, programDisplayName(), told + QString::fromUtf8("\n\n要接管这个文件夹并启动吗？"));
     QPushButton* takeOver = box.addButton(QString::fromUtf8("接管并启动"), QMessageBox::AcceptRole);
     box.addButton(QString::fromUtf8("不启动"), QMessageBox::RejectRole);
     onQuitSignal(&box, [&box](int) { box.reject(); });
@@ -267,6 +269,12 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     // is gone: declared before it.
     std::unique_ptr<QLockFile> profileLock;
     ProgramApplication app(argc, argv);
+    // Before the first page: the engine takes its own language from it too.
+    const QLocale language = translationLocale(QLocale::system());
+    QLocale::setDefault(language);
+    const QtTranslations qtWords(language);
+    if (!qtWords.missing().empty())
+        std::cerr << "bulkrate: warning: " << missingTranslationsWarning() << "\n";
     setShellOpener(&desktopShellOpener());
     // The desktop finds the program's menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));

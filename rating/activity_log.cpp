@@ -28,7 +28,12 @@ Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Te
 
 Text listLoadingStatus() { return gbk("正在等待评价列表加载..."); }
 Text listReadingStatus() { return gbk("正在读取评价列表..."); }
-Text listUnavailableStatus() { return gbk("无法取得评价列表，已停止"); }
+Text listUnavailableStatus(const Text& reason)
+{
+    if (reason.empty())
+        return gbk("无法取得评价列表，已停止");
+    return concatText(gbk("无法取得评价列表（"), reason, gbk("），已停止"));
+}
 Text sessionExpiredStatus() { return gbk("登录已失效，已停止"); }
 
 Text sessionExpiredLine(const Text& now)

@@ -27,7 +27,8 @@ Text ratingLine(const Text& now, const Text& title, const Text& dealId, const Te
 // Beside the texts above: what a run says when the marketplace misbehaves.
 Text listLoadingStatus();                 // the list page has not loaded yet
 Text listReadingStatus();                 // it has loaded, and is being read
-Text listUnavailableStatus();             // "无法取得评价列表，已停止"
+// "无法取得评价列表（对方拒绝连接），已停止": the last list's reason, when known
+Text listUnavailableStatus(const Text& reason = {});
 Text sessionExpiredStatus();              // a rating was answered with the login page
 Text sessionExpiredLine(const Text& now);
 Text dealsLeftStatus(std::size_t count);  // "有N笔交易未能评价，已停止"

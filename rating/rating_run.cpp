@@ -152,6 +152,7 @@ void RatingRun::takeListPage()
 void RatingRun::listNotTaken(const Text& problem, ListMiss miss)
 {
     ++state_.failedLoadsInARow;
+    state_.lastListProblem = problem;
     const Text reason =
         state_.ratingTimedOutThisCycle ? concatText(problem, gbk("；此前有评价请求超时未答")) : problem;
     state_.ratingTimedOutThisCycle = false;
@@ -262,6 +263,8 @@ void RatingRun::endWithNothingToRate()
 void RatingRun::endRun(RunEndReport report)
 {
     const RunEnd how = report.how;
+    if (how == RunEnd::ListUnavailable)
+        report.reason = state_.lastListProblem;
     report.status = endStatus(report);
     // Stop has said so already.
     if (how != RunEnd::Stopped && how != RunEnd::Interrupted && how != RunEnd::TimedOut)

@@ -23,6 +23,7 @@ struct RunEndReport {
     RunEnd how = RunEnd::Completed;
     Text status;               // the status line the run ended with
     Text summary;              // the log's summary line of the run
+    Text reason;               // ListUnavailable: why the last list was not had, in words
     RunTotals totals;          // what the run sent and learned
     std::size_t dealsLeft = 0; // DealsLeft: the deals it could not rate
     std::size_t skippedByList = 0; // Completed: deals of counterparts never rated

@@ -35,7 +35,7 @@ Text endStatus(const RunEndReport& end)
 {
     switch (end.how) {
     case RunEnd::NotARatingList: return gbk("未取得评价列表，已停止");
-    case RunEnd::ListUnavailable: return listUnavailableStatus();
+    case RunEnd::ListUnavailable: return listUnavailableStatus(end.reason);
     case RunEnd::SessionExpired: return sessionExpiredStatus();
     case RunEnd::ListUnreadable: return listUnreadableStatus();
     case RunEnd::DealsLeft: return dealsLeftStatus(end.dealsLeft);

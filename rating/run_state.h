@@ -44,6 +44,9 @@ public:
     Phase phase = Phase::CountingDown;
     // Lists not had in a row: failed loads, unreadable and incomplete pages.
     int failedLoadsInARow = 0;
+    // Why the latest list was not had: a run that gives up tells it, on the
+    // status line and so in the desktop's notification.
+    Text lastListProblem;
     // The list page the next request asks for, from 0. A page that holds
     // nothing the run may rate, of a list of several, sends the run on to
     // the next one: skipped deals never hide the others. A sweep ends at

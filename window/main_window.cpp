@@ -230,6 +230,21 @@ void MainWindow::openToolPanel()
     showInFrontOf(toolPanel_);
 }
 
+void MainWindow::showPageHtml()
+{
+    const std::optional<Text> html = onReadPageHtmlClicked(*browser(1));
+    if (!html) {
+        messages_.show(gbk("评价html：没有读到网页的HTML。网页框中还没有页面，或页面太大、没有在限定时间内给出。"));
+        return;
+    }
+    // One at a time, showing the latest read; not modal, so the page can
+    // be worked on beside it.
+    delete pageHtmlDialog_;
+    pageHtmlDialog_ = new PageHtmlDialog(*html, browser(1)->pageAddress(), this);
+    pageHtmlDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    pageHtmlDialog_->show();
+}
+
 void MainWindow::showAbout()
 {
     onAboutRequested(messages_, ProgramFiles{settingsFile_, runView_->historyFile().value_or(std::filesystem::path{}),
@@ -332,8 +347,7 @@ void MainWindow::bindEvents()
                     runView_->ratingRecorded(handSentRating(*sent, chosenDeal(*dealList_), buyerBox_.isChecked(), clock_.now()));
             }));
     connect(controls_.helpLink, &QLabel::linkActivated, this, [this] { openHelpWindow(this); });
-    connect(controls_.readPageHtmlButton, &QPushButton::clicked, this,
-            handle([this] { onReadPageHtmlClicked(*browser(1)); }));
+    connect(controls_.readPageHtmlButton, &QPushButton::clicked, this, handle([this] { showPageHtml(); }));
 
     addWindowMenu(*this, WindowMenuHandlers{
                              .openHistory = [this] { openRatingHistory(); },

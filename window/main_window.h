@@ -19,6 +19,7 @@
 #include "window/deal_list_tools.h"
 #include "window/interval_box.h"
 #include "window/main_window_layout.h"
+#include "window/page_html_dialog.h"
 #include "window/run_tray_icon.h"
 #include "window/run_window_view.h"
 #include "window/settings_handlers.h"
@@ -80,6 +81,10 @@ public:
     void showInFront();
     // The about box: the version and where the files are (F1).
     void showAbout();
+    // "评价html": the visible page's HTML in a window of its own, or why
+    // there is none.
+    void showPageHtml();
+    PageHtmlDialog* pageHtmlDialog() const { return pageHtmlDialog_; }
     // Where the browser keeps its data, for the about box.
     void setBrowserDataFolder(std::filesystem::path folder) { browserDataFolder_ = std::move(folder); }
 
@@ -159,6 +164,7 @@ private:
     std::unique_ptr<DealListControls> dealList_;
     QPointer<ToolPanel> toolPanel_;
     QPointer<HistoryWindow> historyWindow_;
+    QPointer<PageHtmlDialog> pageHtmlDialog_;
     std::unique_ptr<RunTrayIcon> tray_;
     // Started from the window's own page, for this session.
     std::unique_ptr<DemoMarketplace> demo_;

@@ -58,9 +58,10 @@ std::optional<SubmittedRatingForm> onSubmitRatingClicked(const Browser& visible)
     return form;
 }
 
-void onReadPageHtmlClicked(const Browser& visible)
+std::optional<Text> onReadPageHtmlClicked(const Browser& visible)
 {
     WebPage page = visiblePage(visible);
-    (void)page.pageText("outerHTML");
+    std::optional<Text> html = page.readPageText("outerHTML");
     page.destroy();
+    return html;
 }

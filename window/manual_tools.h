@@ -23,6 +23,7 @@ void onTickPositiveClicked(const Browser& visible);
 // address's) and its "ratecontent"; nothing when there was no button to
 // click.
 std::optional<SubmittedRatingForm> onSubmitRatingClicked(const Browser& visible);
-// Reads the page's HTML and lets it go: the step of the hand-made rating
-// that looks at the page.
-void onReadPageHtmlClicked(const Browser& visible);
+// The page's HTML as the list readers see it (the legacy-style writer's):
+// the step of the hand-made rating that looks at the page. Nothing when the
+// browser shows no page or the page gave no HTML within the read's bound.
+std::optional<Text> onReadPageHtmlClicked(const Browser& visible);

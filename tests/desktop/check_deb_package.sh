@@ -50,7 +50,7 @@ grep -q 'Exit status' "$work/root/usr/share/doc/bulkrate/README.md" ||
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6 fonts-wqy-microhei; do
+for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6 fonts-wqy-microhei qt6-translations-l10n; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "FAIL: $needed missing from Depends"; exit 1; }
 done
 # Build tools and headers are no run-time dependency.

@@ -184,3 +184,54 @@ TEST(daily_run, without_a_user_manager_the_units_are_written_and_the_message_say
     EXPECT_TRUE(unscheduleDailyRun(folder.path(), [](const QStringList&) { return -1; }).done);
     EXPECT_FALSE(std::filesystem::exists(folder / "bulkrate.service"));
 }
+
+TEST(daily_run, unscheduling_with_nothing_scheduled_says_so_and_tells_no_manager)
+{
+    TemporaryFolder folder;
+    int calls = 0;
+    const ScheduleOutcome removed = unscheduleDailyRun(folder.path(), [&calls](const QStringList&) {
+        ++calls;
+        return 0;
+    });
+    EXPECT_TRUE(removed.done);
+    EXPECT_EQ(removed.message.toStdString(), "没有设定定时评价，不需要取消。");
+    EXPECT_EQ(calls, 0);
+}
+
+// systemctl writes English naming systemd's internals: the message says the
+// trouble in Chinese first, systemctl's own line in parentheses at its end.
+TEST(daily_run, a_manager_that_refuses_is_told_in_chinese_with_its_own_words_at_the_end)
+{
+    const struct {
+        SystemctlAnswer answer;
+        const char* trouble;
+    } cases[] = {
+        {{1, "Failed to connect to bus: No medium found"}, "连接不到用户服务管理器"},
+        {{1, "System has not been booted with systemd as init system (PID 1). Can't operate."}, "不是用 systemd 启动的"},
+        {{5, "Failed to enable unit: Unit file bulkrate.timer does not exist."}, "找不到定时任务的文件"},
+        {{1, "Failed to enable unit: Access denied"}, "没有权限"},
+        {{4, "Something systemd has never said"}, "退出状态 4"},
+        {{-1, ""}, "无法运行 systemctl"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        const ScheduleOutcome scheduled =
+            scheduleDailyRun(sampleRun(), folder.path(), [&c](const QStringList&) { return c.answer; });
+        const std::string told = scheduled.message.toStdString();
+        EXPECT_FALSE(scheduled.enabled) << told;
+        EXPECT_NE(told.find(c.trouble), std::string::npos) << told;
+        if (c.answer.errors.isEmpty())
+            continue;
+        const std::string details = "（systemctl：" + c.answer.errors.toStdString() + "）";
+        ASSERT_GE(told.size(), details.size()) << told;
+        EXPECT_EQ(told.substr(told.size() - details.size()), details) << told;
+        EXPECT_LT(told.find(c.trouble), told.find(details));
+
+        // Removing the units tells the same way, the files gone all the same.
+        const ScheduleOutcome removed =
+            unscheduleDailyRun(folder.path(), [&c](const QStringList&) { return c.answer; });
+        EXPECT_TRUE(removed.done);
+        EXPECT_FALSE(std::filesystem::exists(folder / "bulkrate.timer"));
+        EXPECT_NE(removed.message.toStdString().find(c.trouble), std::string::npos) << removed.message.toStdString();
+    }
+}

@@ -152,7 +152,7 @@ TEST(headless_cli, a_list_that_cannot_be_had_ends_the_run_with_its_own_status)
                                        " --browser-data " + (folder / "browser").string() + " --history " +
                                        (folder / "history.csv").string());
     EXPECT_EQ(run.status, 4) << run.out;
-    EXPECT_EQ(count(run.out, "没有取得评价列表（net::ERR_CONNECTION_REFUSED），下一轮再试"), 3u) << run.out;
+    EXPECT_EQ(count(run.out, "没有取得评价列表（对方拒绝连接），下一轮再试"), 3u) << run.out;
     EXPECT_EQ(count(run.out, "连续3次没有取得评价列表，已停止"), 1u);
     EXPECT_EQ(count(run.out, "不是评价列表"), 0u);
 }

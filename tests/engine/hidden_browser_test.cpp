@@ -84,7 +84,7 @@ TEST_F(HiddenBrowserTest, a_rating_browser_lets_its_page_go_once_answered_and_ke
     EXPECT_EQ(page.findBrowserWindow(browser->nativeWindow()), windowHandleOf(browser->documentWindow()));
     EXPECT_FALSE(page.attach(std::nullopt, browser->nativeWindow()));
     // A refused request is told as any failed load, and the next one gets a page of its own.
-    EXPECT_EQ(load(*browser, "/missing"), (LoadStatus{LoadStatus::State::Failed, "HTTP 404"}));
+    EXPECT_EQ(load(*browser, "/missing"), (LoadStatus{LoadStatus::State::Failed, G("网页不存在，HTTP 404")}));
     EXPECT_EQ(browser->page(), nullptr);
     EXPECT_EQ(load(*browser, "/list").state, LoadStatus::State::Loaded);
 }

@@ -16,6 +16,7 @@
 
 #include "history_view/history_model.h"
 #include "history_view/history_window.h"
+#include "window/manual_tools.h"
 #include "window/tool_panel.h"
 #include "platform/file_io.h"
 #include "rating/history_reader.h"
@@ -125,8 +126,24 @@ TEST_F(ManualTools, a_deal_is_rated_by_hand_one_click_each_and_leaves_the_list)
     click(window->controls().tickPositiveButton);
     EXPECT_EQ(inPage("document.querySelector('input[name=level]:checked').value").toString(), "3");
 
-    click(window->controls().readPageHtmlButton); // reads the page and leaves it as it is
+    // Shows the page's HTML as the readers see it, and leaves the page as it is.
+    click(window->controls().readPageHtmlButton);
     EXPECT_EQ(shownAddress(), marketplace.sites().accountBase + "/cgi-bin/rate?sDealID=7002-1");
+    ASSERT_NE(window->pageHtmlDialog(), nullptr);
+    EXPECT_TRUE(window->pageHtmlDialog()->isVisible());
+    const QString html = window->pageHtmlDialog()->htmlBox()->toPlainText();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<HTML>"))) << html.left(200).toStdString();
+    EXPECT_NE(html.indexOf(QStringLiteral("name=ratecontent")), -1) << html.toStdString();
+    const QString heading = window->pageHtmlDialog()->heading()->text();
+    // The size is of the GBK bytes the readers get, not of the characters shown.
+    const std::optional<Text> read = onReadPageHtmlClicked(*window->browser(1));
+    ASSERT_TRUE(read);
+    EXPECT_NE(heading.indexOf(QString::fromUtf8("（%1字节）").arg(read->size())), -1) << heading.toStdString();
+    EXPECT_NE(heading.indexOf(QStringLiteral("/cgi-bin/rate?sDealID=7002-1")), -1) << heading.toStdString();
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(window->pageHtmlDialog()->grab().save(QString::fromUtf8(shots) + "/page-html.png"));
+    }
+    window->pageHtmlDialog()->close();
 
     ASSERT_TRUE(loads([&] { click(window->controls().submitRatingButton); }));
     ASSERT_EQ(marketplace.records().size(), 1u);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -91,18 +92,37 @@ protected:
 
 } // namespace
 
-TEST_F(SiteUnreachable, the_page_says_in_the_window_s_words_which_address_failed_and_where_it_comes_from)
+TEST_F(SiteUnreachable, the_page_says_what_happened_and_what_to_do_and_keeps_the_particulars_behind_details)
 {
     const QString told = page().message();
-    EXPECT_NE(told.indexOf(QString::fromUtf8("在这个地址没有连接到市场")), -1) << told.toStdString();
+    EXPECT_NE(told.indexOf(QString::fromUtf8("对方拒绝连接，没有打开市场的网页")), -1) << told.toStdString();
     EXPECT_NE(told.indexOf(toQString(unreachable.accountBase + "/cgi-bin/mypaipai/index")), -1) << told.toStdString();
-    EXPECT_NE(told.indexOf(QString::fromUtf8("对方拒绝连接")), -1) << told.toStdString();
-    EXPECT_NE(told.indexOf(QStringLiteral("[站点]")), -1);
-    EXPECT_NE(told.indexOf(QString::fromStdString((folder / "sys.ini").string())), -1);
+    EXPECT_NE(told.indexOf(QString::fromUtf8("检查网络连接，再点“重试”")), -1) << told.toStdString();
+    // The body speaks to a person: no engine numbers, sections or options.
+    for (const char* particular : {"ERR_", "错误 -", "-102", "[站点]", "--account-base", "accountBase"})
+        EXPECT_EQ(told.indexOf(QString::fromUtf8(particular)), -1) << particular << ": " << told.toStdString();
     EXPECT_EQ(page().geometry(), window->browser(1)->geometry());
     EXPECT_EQ(page().siteSettingsButton()->text(), QString::fromUtf8("站点设置..."));
     EXPECT_EQ(page().demoButton()->text(), QString::fromUtf8("试用演示市场"));
     ASSERT_NE(action("站点设置..."), nullptr);
+
+    EXPECT_FALSE(page().detailsShown());
+    EXPECT_EQ(page().detailsButton()->text(), QString::fromUtf8("详细"));
+    QTest::mouseClick(page().detailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(page().detailsShown());
+    const QString details = page().details();
+    EXPECT_NE(details.indexOf(QStringLiteral("[站点]")), -1) << details.toStdString();
+    EXPECT_NE(details.indexOf(QStringLiteral("--account-base")), -1) << details.toStdString();
+    EXPECT_NE(details.indexOf(QString::fromStdString((folder / "sys.ini").string())), -1) << details.toStdString();
+    EXPECT_NE(details.indexOf(QString::fromUtf8("net::ERR_CONNECTION_REFUSED（-102）")), -1) << details.toStdString();
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(window->grab().save(QString::fromUtf8(shots) + "/site-unreachable-details.png"));
+    }
+    QTest::mouseClick(page().detailsButton(), Qt::LeftButton);
+    EXPECT_FALSE(page().detailsShown());
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(window->grab().save(QString::fromUtf8(shots) + "/site-unreachable.png"));
+    }
 }
 
 TEST_F(SiteUnreachable, no_browser_shows_the_engine_s_own_error_page_and_a_hidden_one_still_reports_its_failure)
@@ -115,7 +135,7 @@ TEST_F(SiteUnreachable, no_browser_shows_the_engine_s_own_error_page_and_a_hidde
     hidden->navigate(unreachable.accountBase + "/cgi-bin/rating");
     ASSERT_TRUE(waitFor([&] { return hidden->loadStatus().state != LoadStatus::State::Loading; }));
     EXPECT_EQ(hidden->loadStatus().state, LoadStatus::State::Failed);
-    EXPECT_NE(findText(hidden->loadStatus().problem, "ERR_CONNECTION_REFUSED"), -1) << hidden->loadStatus().problem;
+    EXPECT_EQ(hidden->loadStatus().problem, G("对方拒绝连接")) << hidden->loadStatus().problem;
     ASSERT_NE(hidden->page(), nullptr);
     const QString shown = shownInBrowser(hidden);
     EXPECT_EQ(shown.indexOf(QStringLiteral("refused")), -1) << shown.toStdString();

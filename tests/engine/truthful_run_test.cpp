@@ -75,7 +75,7 @@ TEST_F(truthful_run, a_list_request_that_hangs_is_given_up_after_three_cycles)
     marketplace.setFaults(faults);
     window->ratingRun().listLoadLimitSeconds = 4;
     ASSERT_EQ(rateAll(false, 90), RunEnd::ListUnavailable);
-    EXPECT_EQ(status(), G("无法取得评价列表，已停止"));
+    EXPECT_EQ(status(), G("无法取得评价列表（超过4秒没有加载完），已停止"));
     EXPECT_EQ(count(window->logBox().text(), "秒没有加载完"), 3u);
     EXPECT_TRUE(marketplace.records().empty());
 }
@@ -87,7 +87,7 @@ TEST_F(truthful_run, a_list_answered_with_a_server_error_is_not_taken_for_a_logi
     faults.listError = true;
     marketplace.setFaults(faults);
     ASSERT_EQ(rateAll(false, 90), RunEnd::ListUnavailable);
-    EXPECT_EQ(count(window->logBox().text(), "没有取得评价列表（HTTP 500），下一轮再试"), 3u);
+    EXPECT_EQ(count(window->logBox().text(), "没有取得评价列表（网站内部出错，HTTP 500），下一轮再试"), 3u);
     EXPECT_EQ(count(window->logBox().text(), "不是评价列表"), 0u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(truthful_run, ratings_answered_with_server_errors_are_not_delivered_and_s
     const Text log = window->logBox().text();
     EXPECT_EQ(count(log, " 评价："), 6u);
     EXPECT_EQ(count(log, " 未送达："), 6u);
-    EXPECT_EQ(count(log, "（HTTP 500）"), 6u);
+    EXPECT_EQ(count(log, "（网站内部出错，HTTP 500）"), 6u);
     EXPECT_NE(findText(log, G("提交6次，被接受0笔，未被接受0笔，未送达6次")), -1);
     const std::string history = readFileBytes(folder / "history.csv").value_or("");
     EXPECT_EQ(count(utf8ToGbk(history), "未送达"), 6u);

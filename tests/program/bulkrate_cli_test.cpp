@@ -204,6 +204,35 @@ TEST(bulkrate_cli, schedule_writes_the_daily_units_and_unschedule_removes_them)
     EXPECT_FALSE(std::filesystem::exists(units / "bulkrate.service"));
 }
 
+// On a terminal without a desktop login systemctl says "Failed to connect to
+// bus" in English: the person reads Chinese words first, systemctl's line
+// only behind them, never on a line of its own.
+TEST(bulkrate_cli, systemctl_words_come_behind_chinese_ones_and_unscheduling_nothing_says_so)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "bin");
+    ASSERT_TRUE(replaceFileBytes(folder / "bin" / "systemctl",
+                                 "#!/bin/sh\necho 'Failed to connect to bus: No medium found' >&2\nexit 1\n"));
+    std::filesystem::permissions(folder / "bin" / "systemctl", std::filesystem::perms::owner_all);
+    const std::string environment = "PATH=" + (folder / "bin").string() + ":$PATH XDG_CONFIG_HOME=" +
+                                    (folder / "config").string() + " ";
+    storeInputsStartTakes(folder / "sys.ini");
+    const ProgramRun scheduled = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule 04:30 --settings " +
+                                            (folder / "sys.ini").string() + " 2>&1; }");
+    EXPECT_EQ(scheduled.status, 0) << scheduled.out;
+    EXPECT_EQ(scheduled.out.rfind("bulkrate: 定时任务已写入", 0), 0u) << scheduled.out;
+    EXPECT_NE(scheduled.out.find("连接不到用户服务管理器"), std::string::npos) << scheduled.out;
+    EXPECT_NE(scheduled.out.find("（systemctl：Failed to connect to bus: No medium found）\n"), std::string::npos)
+        << scheduled.out;
+
+    const ProgramRun removed = runProgram("{ " + environment + BULKRATE_BINARY + " --unschedule 2>&1; }");
+    EXPECT_EQ(removed.status, 0) << removed.out;
+    EXPECT_EQ(removed.out.rfind("bulkrate: 已取消定时评价", 0), 0u) << removed.out;
+    const ProgramRun again = runProgram("{ " + environment + BULKRATE_BINARY + " --unschedule 2>&1; }");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out, "bulkrate: 没有设定定时评价，不需要取消。\n");
+}
+
 TEST(bulkrate_cli, a_schedule_systemd_could_not_run_is_refused_and_a_bad_time_is_told_back_escaped)
 {
     TemporaryFolder folder;

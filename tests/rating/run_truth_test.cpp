@@ -58,7 +58,7 @@ TEST_F(TruthFixture, failed_list_loads_are_retried_and_three_in_a_row_end_the_ru
     runToTheEnd();
     EXPECT_EQ(market.listRequests, 3);
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::ListUnavailable});
-    EXPECT_EQ(status.text(), G("无法取得评价列表，已停止"));
+    EXPECT_EQ(status.text(), G("无法取得评价列表（HTTP 502），已停止")); // the notification's title too
     EXPECT_TRUE(market.ratingsOf.empty());
     EXPECT_TRUE(startButton.isEnabled());
 }

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include "history_view/history_model.h"
 #include "history_view/history_window.h"
 #include "history_view/run_journal_table.h"
+#include "platform_qt/desktop_shell_opener.h"
 #include "window/schedule_dialog.h"
 #include "window/skip_list_dialog.h"
 #include "platform/file_io.h"
@@ -211,6 +214,60 @@ TEST(history_window, the_run_journal_tab_shows_the_runs_newest_first_and_follows
     if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
         EXPECT_TRUE(window.grab().save(QString::fromUtf8(shots) + "/history-window-runs.png"));
     }
+}
+
+// xdg-open ends with status 3 when no program for the file is set up: the
+// click must not seem to do nothing.
+TEST(history_window, the_open_buttons_say_why_when_the_opener_fails)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "history.csv";
+    ASSERT_TRUE(replaceFileBytes(file, oddFile()));
+    const struct {
+        const char* button;
+        std::string opener; // the opener's script, or "" for none at all
+        const char* told;   // what the box says; "" for no box
+    } cases[] = {
+        {"用表格程序打开", "exit 3", "评价记录没有打开：没有找到可以打开它的程序（opener 退出状态 3）。"},
+        {"打开所在文件夹", "exit 2", "文件夹没有打开：文件或文件夹不存在（opener 退出状态 2）。"},
+        {"打开所在文件夹", "exit 9", "文件夹没有打开：打开它的程序出了错（opener 退出状态 9）。"},
+        {"用表格程序打开", "", "评价记录没有打开：没有找到打开文件的程序（opener）。"},
+        {"用表格程序打开", "exit 0", ""},
+    };
+    for (const auto& c : cases) {
+        const auto opener = folder / "opener";
+        std::filesystem::remove(opener);
+        if (!c.opener.empty()) {
+            ASSERT_TRUE(replaceFileBytes(opener, "#!/bin/sh\necho \"$1\" > '" + (folder / "asked").string() + "'\n" +
+                                                     c.opener + "\n"));
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        useDesktopOpenerProgram(QString::fromStdString(opener.string()));
+        HistoryWindow window(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QPushButton* button = nullptr;
+        for (QPushButton* each : window.findChildren<QPushButton*>())
+            if (each->text() == QString::fromUtf8(c.button))
+                button = each;
+        ASSERT_NE(button, nullptr) << c.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMessageBox* box = nullptr;
+        for (int waited = 0; waited < 3000 && (box = window.findChild<QMessageBox*>()) == nullptr; waited += 20)
+            QTest::qWait(20);
+        if (*c.told == '\0') {
+            EXPECT_EQ(box, nullptr) << box->text().toStdString();
+            continue;
+        }
+        ASSERT_NE(box, nullptr) << c.button << " " << c.opener;
+        EXPECT_EQ(box->text().section('\n', 0, 0).toStdString(), c.told);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("批量评价助手"));
+        if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS"); shots != nullptr && c.opener == "exit 3") {
+            EXPECT_TRUE(box->grab().save(QString::fromUtf8(shots) + "/history-opener-failed.png"));
+        }
+        box->close();
+    }
+    useDesktopOpenerProgram(QStringLiteral("xdg-open"));
 }
 
 TEST(skip_list_dialog, refuses_lines_that_are_no_number_and_stores_the_rest)
