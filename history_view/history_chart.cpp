@@ -35,6 +35,10 @@ int axisStep(int highest)
 
 } // namespace
 
+namespace {
+constexpr int kLongestFilledSpan = 3660;
+} // namespace
+
 std::vector<DayCounts> countsPerDay(const HistoryModel& model, const QAbstractItemModel& rows)
 {
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(&rows);
@@ -54,10 +58,18 @@ std::vector<DayCounts> countsPerDay(const HistoryModel& model, const QAbstractIt
         case HistoryOutcome::None: break;
         }
     }
+    // The days between are there with nothing on them, as far back as the
+    // chart could ever show; a record dated far off makes no endless axis.
     std::vector<DayCounts> counts;
     counts.reserve(days.size());
-    for (const auto& [day, count] : days)
+    const QDate filledFrom = days.empty() ? QDate() : days.rbegin()->first.addDays(-kLongestFilledSpan);
+    for (const auto& [day, count] : days) {
+        if (!counts.empty() && day > filledFrom)
+            for (QDate between = std::max(counts.back().day.addDays(1), filledFrom); between < day;
+                 between = between.addDays(1))
+                counts.push_back(DayCounts{between});
         counts.push_back(count);
+    }
     return counts;
 }
 
@@ -135,9 +147,12 @@ void HistoryChart::paintEvent(QPaintEvent*)
             lastLabelEnd = groupLeft + metrics.horizontalAdvance(label);
         }
     }
-    if (shownDays < counts_.size()) {
-        painter.setPen(palette().text().color());
-        painter.drawText(QRect(plot.left(), 6, plot.width(), textHeight), Qt::AlignRight,
-                         QString::fromUtf8("最近%1天（共%2天）").arg(shownDays).arg(counts_.size()));
-    }
+    // What the bars cover, said always: the days shown and the whole span.
+    painter.setPen(palette().text().color());
+    const QString span = QString::fromUtf8("%1至%2，%3天")
+                             .arg(first->day.toString(QStringLiteral("yyyy-MM-dd")),
+                                  counts_.back().day.toString(QStringLiteral("yyyy-MM-dd")))
+                             .arg(shownDays);
+    painter.drawText(QRect(plot.left(), 6, plot.width(), textHeight), Qt::AlignRight,
+                     shownDays < counts_.size() ? span + QString::fromUtf8("（记录共跨%1天）").arg(counts_.size()) : span);
 }

@@ -22,6 +22,7 @@
 #include "rating/run_journal.h"
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/program_name.h"
+#include "platform_qt/closing_keys.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
       runs_(new RunJournalTable(runJournalFileFor(model_->file()), this))
 {
     setWindowTitle(QString::fromUtf8("评价记录"));
+    closeWithEscapeOrCtrlW(*this);
     setObjectName(QStringLiteral("historyWindow"));
     openWithinScreen(*this, QSize(900, 620));
 

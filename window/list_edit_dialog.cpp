@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/encoding.h"
+#include "platform_qt/closing_keys.h"
 
 ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* titleUtf8, const char* aboutUtf8,
                                int width, QWidget* parent)
@@ -14,6 +15,7 @@ ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* t
       lines_(new QPlainTextEdit(this)), problems_(new QLabel(this))
 {
     setWindowTitle(title_);
+    closeWithEscapeOrCtrlW(*this);
     auto* layout = new QVBoxLayout(this);
     auto* about = new QLabel(QString::fromUtf8(aboutUtf8), this);
     about->setWordWrap(true);

@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include "platform_qt/unicode_text.h"
+#include "platform_qt/closing_keys.h"
 
 PageHtmlDialog::PageHtmlDialog(const Text& html, const Text& address, QWidget* parent)
     : QDialog(parent), heading_(new QLabel(this)), html_(new QPlainTextEdit(this))
 {
     setWindowTitle(QString::fromUtf8("网页的HTML"));
+    closeWithEscapeOrCtrlW(*this);
     // The byte count is GBK's, as the readers count it.
     heading_->setText(QString::fromUtf8("网页框中页面的HTML，按评价列表读取时的写法（%1字节）：\n%2")
                           .arg(static_cast<qulonglong>(html.size()))

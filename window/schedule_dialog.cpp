@@ -2,6 +2,9 @@
 #include "schedule_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <thread>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFormLayout>
@@ -16,6 +19,7 @@
 #include "rating/history_reader.h"
 #include "rating/run_journal.h"
 #include "rating/stored_run_inputs.h"
+#include "platform_qt/closing_keys.h"
 
 namespace {
 
@@ -77,6 +81,7 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
       outcome_(new QLabel(this)), tryNow_(new QPushButton(QString::fromUtf8("立即试运行"), this))
 {
     setWindowTitle(QString::fromUtf8("定时评价"));
+    closeWithEscapeOrCtrlW(*this);
     auto* layout = new QVBoxLayout(this);
     auto* about = new QLabel(QString::fromUtf8("每天在设定的时间自动评价一次：窗口开着时由窗口评价，没有开着时不开窗口评价。使用sys.ini中保存的QQ号码、"
                                                "评价内容（或评价内容库）、时间间隔和不评价名单（打开本对话框时已保存窗口中填写的内容），"
@@ -99,7 +104,7 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
     outcome_->setWordWrap(true);
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(outcome_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->addButton(tryNow_, QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     connect(tryNow_, &QPushButton::clicked, this, &ScheduleDialog::tryNow);
@@ -178,8 +183,10 @@ void ScheduleDialog::tryNow()
 
 void ScheduleDialog::tryAccept()
 {
+    if (working())
+        return;
     const bool scheduled = scheduledTime(files_.unitFolder).has_value();
-    ScheduleOutcome done;
+    std::function<ScheduleOutcome()> change;
     if (daily_->isChecked()) {
         // A schedule whose stored inputs Start would refuse would fail every night.
         GivenRunInputs nothingGiven;
@@ -188,16 +195,46 @@ void ScheduleDialog::tryAccept()
             outcome_->setText(QString::fromUtf8("定时评价没有设定：") + fromGbk(inputs.error()));
             return;
         }
-        done = scheduleDailyRun(dailyRun(), files_.unitFolder, systemctl_);
+        change = [run = dailyRun(), folder = files_.unitFolder, systemctl = systemctl_] {
+            return scheduleDailyRun(run, folder, systemctl);
+        };
     } else if (scheduled) {
-        done = unscheduleDailyRun(files_.unitFolder, systemctl_);
+        change = [folder = files_.unitFolder, systemctl = systemctl_] { return unscheduleDailyRun(folder, systemctl); };
     } else {
         accept();
         return;
     }
+    // The service manager may take its time (each call is bounded): the
+    // files and systemctl are dealt with off the window's thread, and the
+    // dialog says so meanwhile.
+    working_ = true;
+    setControlsEnabled(false);
+    outcome_->setText(QString::fromUtf8(daily_->isChecked() ? "正在设定定时评价……" : "正在取消定时评价……"));
+    const bool daily = daily_->isChecked();
+    std::thread([change = std::move(change), dialog = QPointer<ScheduleDialog>(this), daily] {
+        const ScheduleOutcome done = change();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, done, daily] {
+            if (dialog)
+                dialog->showScheduleOutcome(done, daily);
+        });
+    }).detach();
+}
+
+void ScheduleDialog::showScheduleOutcome(const ScheduleOutcome& done, bool daily)
+{
+    working_ = false;
+    setControlsEnabled(true);
     outcome_->setText(done.message);
     // Written but not enabled: the dialog stays, so the way to enable it
     // can be read and copied.
-    if (done.done && (done.enabled || !daily_->isChecked()))
+    if (done.done && (done.enabled || !daily))
         accept();
+}
+
+void ScheduleDialog::setControlsEnabled(bool enabled)
+{
+    daily_->setEnabled(enabled);
+    time_->setEnabled(enabled && daily_->isChecked());
+    if (QPushButton* ok = buttons_->button(QDialogButtonBox::Ok))
+        ok->setEnabled(enabled);
 }

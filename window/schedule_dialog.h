@@ -10,6 +10,7 @@
 #include "desktop_session/schedule_command.h"
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QProcess;
 class QPushButton;
@@ -36,8 +37,11 @@ public:
     QLabel* outcome() const { return outcome_; }
     QPushButton* tryNowButton() const { return tryNow_; }
     // What OK does: the schedule written (or removed) and the dialog closed,
-    // or why not shown and the dialog left open.
+    // or why not shown and the dialog left open. The files and systemctl are
+    // dealt with off the window's thread: until working() is false again the
+    // dialog shows that it is busy.
     void tryAccept();
+    bool working() const { return working_; }
     // "立即试运行": the scheduled command once now, as the timer would start
     // it (handed to the window open on its browser data); its outcome is
     // shown when it has ended.
@@ -46,6 +50,8 @@ public:
 private:
     DailyRun dailyRun() const;
     void showSummary();
+    void showScheduleOutcome(const ScheduleOutcome& done, bool daily);
+    void setControlsEnabled(bool enabled);
 
     ScheduleDialogFiles files_;
     bool buyer_;
@@ -57,6 +63,8 @@ private:
     QLabel* summary_;
     QLabel* outcome_;
     QPushButton* tryNow_;
+    QDialogButtonBox* buttons_ = nullptr;
+    bool working_ = false;
     QProcess* trial_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "marketplace/site_settings.h"
 #include "platform/encoding.h"
 #include "platform/profile_store.h"
+#include "platform_qt/closing_keys.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ SiteSettingsDialog::SiteSettingsDialog(const SiteConfig& shown, std::filesystem:
       shopBox_(new QLineEdit(this)), chatBox_(new QLineEdit(this)), problems_(new QLabel(this)), sites_(shown)
 {
     setWindowTitle(QString::fromUtf8("站点设置"));
+    closeWithEscapeOrCtrlW(*this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromUtf8("市场的三个站点地址，每个写成 http://主机名 或 https://主机名:端口，"
                                                "末尾不加“/”。确定后保存到设置文件的 [站点] 一节，立即使用，"

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/encoding.h"
+#include "platform_qt/closing_keys.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ ToolPanel::ToolPanel(QWidget* window, const MainWindowControls& controls, DealLi
     : QWidget(window, Qt::Tool), summary_(summary)
 {
     setWindowTitle(QString::fromUtf8("手动评价工具"));
+    closeWithEscapeOrCtrlW(*this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromUtf8("在下方网页框中逐笔评价：打开等待评价的交易，获取订单，"
                                                "选中一笔交易，再填写、选中好评并提交。"),

@@ -16,8 +16,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "history_view/history_chart.h"
 #include "history_view/history_model.h"
@@ -81,11 +84,14 @@ TEST(history_model, every_line_is_a_row_and_lines_that_are_no_records_say_so)
     EXPECT_EQ(cell(model, 3, 6).toStdString(), "不是评价记录");
     EXPECT_EQ(cell(model, 6, 6).toStdString(), "未送达（超时）");
 
+    // Every day from the first record's to the last's, a day without
+    // records too: the chart's axis has no jumps.
     const std::vector<DayCounts> days = countsPerDay(model, model);
-    ASSERT_EQ(days.size(), 3u);
+    ASSERT_EQ(days.size(), 4u);
     EXPECT_EQ(days[0], (DayCounts{QDate(2024, 5, 1), 1, 1, 0, 0}));
-    EXPECT_EQ(days[1], (DayCounts{QDate(2024, 5, 3), 1, 0, 2, 0}));
-    EXPECT_EQ(days[2], (DayCounts{QDate(2024, 5, 4), 0, 0, 0, 1}));
+    EXPECT_EQ(days[1], (DayCounts{QDate(2024, 5, 2), 0, 0, 0, 0}));
+    EXPECT_EQ(days[2], (DayCounts{QDate(2024, 5, 3), 1, 0, 2, 0}));
+    EXPECT_EQ(days[3], (DayCounts{QDate(2024, 5, 4), 0, 0, 0, 1}));
 }
 
 TEST(history_model, it_follows_a_file_a_run_appends_to_and_one_replaced_or_cut)
@@ -303,7 +309,10 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     TemporaryFolder folder;
     ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
     std::vector<QString> calls;
-    const SystemctlCall manager = [&calls](const QStringList& arguments) {
+    std::atomic<bool> slowManager = false;
+    const SystemctlCall manager = [&calls, &slowManager](const QStringList& arguments) {
+        if (slowManager)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         calls.push_back(arguments.join(' '));
         return 0;
     };
@@ -324,8 +333,18 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
         if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
             EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(shots) + "/schedule-dialog.png"));
         }
+        // A service manager that takes its time holds neither the window
+        // nor the dialog: the dialog says it is busy meanwhile.
+        slowManager = true;
         dialog.tryAccept();
+        EXPECT_TRUE(dialog.working());
+        EXPECT_EQ(dialog.outcome()->text().toStdString(), "正在设定定时评价……");
+        bool windowAnswered = false;
+        QTimer::singleShot(100, [&] { windowAnswered = dialog.working(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.working(); }, 10000));
+        EXPECT_TRUE(windowAnswered) << "the window's events were handled while systemctl ran";
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        slowManager = false;
     }
     EXPECT_EQ(scheduledTime(folder / "units"), "04:30");
     const auto service = readFileBytes(folder / "units" / "bulkrate.service");
@@ -340,6 +359,7 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     EXPECT_EQ(again.timeBox()->time(), QTime(4, 30));
     again.dailyBox()->click();
     again.tryAccept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again.working(); }, 10000));
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(scheduledTime(folder / "units"), std::nullopt);
     EXPECT_EQ(calls.back().toStdString(), "daemon-reload");
@@ -444,6 +464,27 @@ TEST(windows, open_within_the_screen)
             << available.height();
         window->close();
     }
+}
+
+TEST(windows, esc_and_ctrl_w_close_every_window_but_the_main_one)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
+    HistoryWindow history(folder / "history.csv");
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
+                                    folder / "browser"};
+    ScheduleDialog schedule(files, false, [](const QStringList&) { return 0; });
+    SkipListDialog skipList(folder / "sys.ini");
+    for (QWidget* window : std::initializer_list<QWidget*>{&history, &schedule, &skipList})
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+            SCOPED_TRACE(window->windowTitle().toStdString() + (key == Qt::Key_W ? " Ctrl+W" : " Esc"));
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window, key, modifiers);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 1000));
+        }
 }
 
 int main(int argc, char** argv)

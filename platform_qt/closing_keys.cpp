@@ -1,0 +1,15 @@
+#include "closing_keys.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+void closeWithEscapeOrCtrlW(QWidget& window)
+{
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                                     QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+    }
+}
