@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 
 #include "history_view/history_model.h"
 #include "history_view/history_window.h"
@@ -58,6 +62,65 @@ int main(int argc, char** argv)
     clock.restart();
     window.refresh(); // nothing new: one look at the file's size
     std::printf("a look for new records (none): %lld ms\n", static_cast<long long>(clock.elapsed()));
+
+    // Typing a QQ number into the search box, a key at a time: how long each
+    // key holds the window (the key's own handling), and how long until the
+    // narrowed table is there (everything the key set going has run).
+    const QString typed = QStringLiteral("10976");
+    QLineEdit& search = window.searchBox();
+    // Sorted by a column, as a person looking for one counterpart would.
+    clock.restart();
+    window.table().sortByColumn(4, Qt::AscendingOrder);
+    QApplication::processEvents();
+    std::printf("sorted by 对方QQ: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    long long heldWorst = 0, heldTotal = 0, shownTotal = 0;
+    for (const QChar key : typed) {
+        clock.restart();
+        QTest::keyClick(&search, key.toLatin1());
+        const long long held = clock.elapsed();
+        QApplication::processEvents();
+        QTest::qWait(0);
+        QApplication::processEvents();
+        heldWorst = std::max(heldWorst, held);
+        heldTotal += held;
+        shownTotal += clock.elapsed();
+    }
+    const int narrowed = window.table().model()->rowCount();
+    std::printf("typing \"%s\" into the search box: a key held the window %lld ms at most (%lld ms for all %lld keys); "
+                "the narrowed table (%d rows) was there after %lld ms in all\n",
+                qPrintable(typed), heldWorst, heldTotal, static_cast<long long>(typed.size()), narrowed, shownTotal);
+
+    // The same typing against a bare filter of the same strings: the
+    // toolkit's own proxy, filtering every column for the text as typed.
+    {
+        QStandardItemModel bare(window.model().rowCount(), static_cast<int>(kHistoryColumns));
+        for (int row = 0; row < window.model().rowCount(); ++row)
+            for (int column = 0; column < static_cast<int>(kHistoryColumns); ++column)
+                bare.setItem(row, column, new QStandardItem(window.model().row(row).cells[static_cast<std::size_t>(column)]));
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&bare);
+        proxy.setFilterKeyColumn(-1);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        QTableView table;
+        table.setModel(&proxy);
+        table.setSortingEnabled(true);
+        table.sortByColumn(4, Qt::AscendingOrder);
+        table.resize(800, 400);
+        table.show();
+        (void)QTest::qWaitForWindowExposed(&table, 5000);
+        long long bareTotal = 0;
+        QString text;
+        for (const QChar key : typed) {
+            text += key;
+            clock.restart();
+            proxy.setFilterFixedString(text);
+            QApplication::processEvents();
+            bareTotal += clock.elapsed();
+        }
+        std::printf("the bare filter of the same rows: %lld ms in all for the %lld keys (%d rows), %lld ms a key\n",
+                    bareTotal, static_cast<long long>(typed.size()), proxy.rowCount(),
+                    bareTotal / std::max<long long>(typed.size(), 1));
+    }
     std::filesystem::remove(file);
     return 0;
 }

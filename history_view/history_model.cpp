@@ -173,6 +173,18 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 HistoryFilter::HistoryFilter(HistoryModel& model, QObject* parent) : QSortFilterProxyModel(parent), model_(model)
 {
     setSourceModel(&model);
+    // A file read anew (replaced or cut) has other rows, and a last line
+    // still being written is taken back before it comes whole: what was
+    // made of those rows goes before they do, and the rows are looked at
+    // afresh as they come.
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        searchable_.clear();
+        found_.clear();
+    });
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int) {
+        searchable_.resize(std::min(searchable_.size(), static_cast<std::size_t>(first)));
+        found_.resize(std::min(found_.size(), static_cast<std::size_t>(first)));
+    });
 }
 
 void HistoryFilter::setOutcomes(Outcomes outcomes)
@@ -188,10 +200,49 @@ void HistoryFilter::setDays(QDate from, QDate to)
     invalidateRowsFilter();
 }
 
+const QString& HistoryFilter::searchableText(int sourceRow) const
+{
+    while (searchable_.size() <= static_cast<std::size_t>(sourceRow)) {
+        const HistoryRow& row = model_.row(static_cast<int>(searchable_.size()));
+        QString text;
+        for (const QString& cell : row.cells)
+            text.append(cell).append(QChar(0x1f)); // no search text holds it: no match across two cells
+        searchable_.push_back(text.toCaseFolded());
+    }
+    return searchable_[static_cast<std::size_t>(sourceRow)];
+}
+
+bool HistoryFilter::holdsSearch(int sourceRow) const
+{
+    if (search_.isEmpty())
+        return true;
+    if (static_cast<std::size_t>(sourceRow) < found_.size())
+        return found_[static_cast<std::size_t>(sourceRow)];
+    return searchableText(sourceRow).contains(search_); // a row that came since
+}
+
 void HistoryFilter::setSearch(const QString& text)
 {
-    search_ = text.trimmed();
+    const QString search = text.trimmed().toCaseFolded();
+    if (search == search_)
+        return;
+    // A text that holds the one before can only be in the rows that one
+    // was found in.
+    const bool narrowing = !search_.isEmpty() && search.contains(search_);
+    const int rows = model_.rowCount();
+    std::vector<bool> found(static_cast<std::size_t>(rows), true);
+    if (!search.isEmpty())
+        for (int row = 0; row < rows; ++row)
+            found[static_cast<std::size_t>(row)] = (!narrowing || holdsSearch(row)) && searchableText(row).contains(search);
+    search_ = search;
+    found_ = std::move(found);
     invalidateRowsFilter();
+}
+
+bool HistoryFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const auto column = static_cast<std::size_t>(left.column());
+    return QString::compare(model_.row(left.row()).cells[column], model_.row(right.row()).cells[column]) < 0;
 }
 
 bool HistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
@@ -203,10 +254,5 @@ bool HistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     if ((from_.isValid() || to_.isValid()) && (!row.day.isValid() || (from_.isValid() && row.day < from_) ||
                                                 (to_.isValid() && row.day > to_)))
         return false;
-    if (search_.isEmpty())
-        return true;
-    for (const QString& cell : row.cells)
-        if (cell.contains(search_, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return holdsSearch(sourceRow);
 }

@@ -62,14 +62,28 @@ public:
     void setOutcomes(Outcomes outcomes);
     // Invalid dates: no bound.
     void setDays(QDate from, QDate to);
+    // Rows holding `text` in any column, without regard to case. A text
+    // that holds the one before looks only at the rows that one found, so a
+    // search narrows as it is typed.
     void setSearch(const QString& text);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // The cells compared as they are kept, with no QVariant made for each
+    // comparison of a sort.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // The row's cells as one case-folded text: made at the first search,
+    // for the rows that have come since as they come.
+    const QString& searchableText(int sourceRow) const;
+    bool holdsSearch(int sourceRow) const;
+
     HistoryModel& model_;
     Outcomes outcomes_ = Outcomes::All;
     QDate from_, to_;
-    QString search_;
+    QString search_; // case-folded
+    mutable std::vector<QString> searchable_;
+    // Whether each row holds the search, for the rows there when it was set.
+    std::vector<bool> found_;
 };

@@ -35,7 +35,7 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
       filter_(new HistoryFilter(*model_, this)), chart_(new HistoryChart(this)), table_(new QTableView(this)),
       outcomes_(new QComboBox(this)), days_(new QCheckBox(QString::fromUtf8("日期"), this)),
       from_(new QDateEdit(this)), to_(new QDateEdit(this)), search_(new QLineEdit(this)), summary_(new QLabel(this)),
-      follow_(new QTimer(this)), tabs_(new QTabWidget(this)),
+      follow_(new QTimer(this)), searchPending_(new QTimer(this)), tabs_(new QTabWidget(this)),
       runs_(new RunJournalTable(runJournalFileFor(model_->file()), this))
 {
     setWindowTitle(QString::fromUtf8("评价记录"));
@@ -109,7 +109,12 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     });
     connect(from_, &QDateEdit::dateChanged, this, [this] { applyFilter(); });
     connect(to_, &QDateEdit::dateChanged, this, [this] { applyFilter(); });
-    connect(search_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    // A key only notes the text: the table narrows once the keys that came
+    // together have all been taken, so typing is never held up by it.
+    searchPending_->setSingleShot(true);
+    searchPending_->setInterval(0);
+    connect(search_, &QLineEdit::textChanged, searchPending_, qOverload<>(&QTimer::start));
+    connect(searchPending_, &QTimer::timeout, this, [this] { applyFilter(); });
     connect(model_, &HistoryModel::changed, this, [this] { showCounts(); });
     connect(openFile, &QPushButton::clicked, this, [this] { openInSpreadsheet(); });
     connect(openFolder, &QPushButton::clicked, this, [this] { showFolder(); });

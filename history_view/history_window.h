@@ -59,6 +59,7 @@ private:
     QLineEdit* search_;
     QLabel* summary_;
     QTimer* follow_;
+    QTimer* searchPending_;
     QTabWidget* tabs_;
     RunJournalTable* runs_;
 };

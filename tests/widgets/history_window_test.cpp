@@ -136,9 +136,28 @@ TEST(history_window, filters_by_outcome_days_and_text_and_sorts_by_a_column)
     const QAbstractItemModel& shown = *window.table().model();
     EXPECT_EQ(shown.rowCount(), 8);
 
+    // The table narrows once the keys typed together are taken.
     QTest::keyClicks(&window.searchBox(), QStringLiteral("1003"));
-    EXPECT_EQ(shown.rowCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == 2; }, 2000));
     EXPECT_EQ(window.chart().counts().size(), 1u); // the chart counts what is shown
+    // Taking a key back widens it again to what a fresh search finds, and
+    // a record that comes meanwhile is searched too.
+    QTest::keyClick(&window.searchBox(), Qt::Key_Backspace);
+    const auto holding = [&](const char* text) {
+        int n = 0;
+        for (int row = 0; row < window.model().rowCount(); ++row)
+            for (const QString& cell : window.model().row(row).cells)
+                if (cell.contains(QString::fromUtf8(text), Qt::CaseInsensitive)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == holding("100"); }, 2000)) << shown.rowCount();
+    QTest::keyClicks(&window.searchBox(), QStringLiteral("3"));
+    append(file, record("2024-05-06 10:00:00", "1003", "袜子", "已接受"));
+    window.refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == 3; }, 2000)) << shown.rowCount();
     window.searchBox().clear();
 
     window.outcomeBox().setFocus();
