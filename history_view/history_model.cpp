@@ -242,6 +242,10 @@ void HistoryFilter::setSearch(const QString& text)
 bool HistoryFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const auto column = static_cast<std::size_t>(left.column());
+    // Time is the order the file was written in: a line that is no record
+    // keeps its place between the records around it.
+    if (column == 0)
+        return left.row() < right.row();
     return QString::compare(model_.row(left.row()).cells[column], model_.row(right.row()).cells[column]) < 0;
 }
 

@@ -65,10 +65,9 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     filters->addWidget(search_, 1);
 
     table_->setModel(filter_);
-    // The file's order until a column is chosen: no sort at all before that,
-    // which on a long history would cost more than reading it.
-    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Newest first: the file's order turned round.
     table_->setSortingEnabled(true);
+    table_->sortByColumn(0, Qt::DescendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);

@@ -135,6 +135,10 @@ TEST(history_window, filters_by_outcome_days_and_text_and_sorts_by_a_column)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QAbstractItemModel& shown = *window.table().model();
     EXPECT_EQ(shown.rowCount(), 8);
+    // Newest first; a line that is no record keeps its place among the others.
+    EXPECT_EQ(cell(shown, 0, 0).toStdString(), "2024-05-04 20:00:00");
+    EXPECT_EQ(cell(shown, 7, 0).toStdString(), "2024-05-01 10:00:00");
+    EXPECT_EQ(cell(shown, 4, 0).toStdString(), "第5行");
 
     // The table narrows once the keys typed together are taken.
     QTest::keyClicks(&window.searchBox(), QStringLiteral("1003"));
