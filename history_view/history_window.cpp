@@ -1,4 +1,3 @@
-#include "platform_qt/screen_fit.h"
 #include "history_window.h"
 
 #include <QCheckBox>
@@ -23,6 +22,7 @@
 #include "platform_qt/desktop_shell_opener.h"
 #include "platform_qt/program_name.h"
 #include "platform_qt/closing_keys.h"
+#include "platform_qt/screen_fit.h"
 
 namespace {
 

@@ -67,7 +67,7 @@ tl::expected<RunInputs, Text> readRunInputs(std::string_view typedText, const Te
     Text ratingText = utf8ToGbk(typedText);
     if (!textsInTurn) {
         if (squeezeText(ratingText).empty())
-            return tl::unexpected(gbk("评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条"));
+            return tl::unexpected(gbk("评价内容是空的：请填写评价内容，或在“评价内容库...”（窗口的右键菜单）里填写几条"));
         const RatingTextCheck checked = checkRatingText(typedText);
         if (checked.fault != RatingTextCheck::Fault::None)
             return tl::unexpected(concatText(gbk("评价内容"), checked.problem,

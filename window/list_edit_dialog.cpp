@@ -1,4 +1,3 @@
-#include "platform_qt/screen_fit.h"
 #include "list_edit_dialog.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +7,7 @@
 
 #include "platform/encoding.h"
 #include "platform_qt/closing_keys.h"
+#include "platform_qt/screen_fit.h"
 
 ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* titleUtf8, const char* aboutUtf8,
                                int width, QWidget* parent)
@@ -28,6 +28,8 @@ ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* t
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ListEditDialog::tryAccept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // What was refused is out of date once the lines are edited.
+    connect(lines_, &QPlainTextEdit::textChanged, problems_, &QLabel::clear);
     openWithinScreen(*this, QSize(width, 360));
 }
 

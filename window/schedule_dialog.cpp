@@ -1,4 +1,3 @@
-#include "platform_qt/screen_fit.h"
 #include "schedule_dialog.h"
 
 #include <QCheckBox>
@@ -20,6 +19,7 @@
 #include "rating/run_journal.h"
 #include "rating/stored_run_inputs.h"
 #include "platform_qt/closing_keys.h"
+#include "platform_qt/screen_fit.h"
 
 namespace {
 

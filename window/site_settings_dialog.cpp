@@ -37,7 +37,7 @@ SiteSettingsDialog::SiteSettingsDialog(const SiteConfig& shown, std::filesystem:
     closeWithEscapeOrCtrlW(*this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromUtf8("市场的三个站点地址，每个写成 http://主机名 或 https://主机名:端口，"
-                                               "末尾不加“/”。确定后保存到设置文件的 [站点] 一节，立即使用，"
+                                               "末尾的“/”会去掉。确定后保存到设置文件的 [站点] 一节，立即使用，"
                                                "不必重新启动。"),
                              this);
     intro->setWordWrap(true);
@@ -74,7 +74,12 @@ void SiteSettingsDialog::tryAccept()
     SiteConfig chosen;
     QStringList faults;
     for (const BaseField& base : kFields) {
-        const Text value = utf8ToGbk(baseBox(base.key)->text().trimmed().toStdString());
+        // A "/" at the end, as an address copied from a browser has, is
+        // no part of the base: it is dropped, not refused.
+        QString typed = baseBox(base.key)->text().trimmed();
+        while (typed.endsWith(QLatin1Char('/')) && !typed.endsWith(QStringLiteral("://")))
+            typed.chop(1);
+        const Text value = utf8ToGbk(typed.toStdString());
         if (const auto fault = siteBaseFault(value))
             faults << QString::fromUtf8(base.caption) + QStringLiteral(" ") + QString::fromLatin1(base.key) +
                           QString::fromUtf8("：") + fromGbk(siteBaseFaultText(*fault));

@@ -231,7 +231,7 @@ TEST_F(WindowFixture, start_refuses_a_rating_text_that_cannot_be_sent_and_the_co
          "评价内容有网站不能接受的字符（如表情符号）：U+1F600。请删去后再开始"},
         {"224 bytes, kept whole", twoHundredAndTwentyFour, "已输入224/222字节",
          "评价内容超过222字节（224字节）。一个汉字算2字节，请删减后再开始"},
-        {"nothing", QString(), "已输入0/222字节", "评价内容是空的：请填写评价内容，或在“评价内容库...”里填写几条"},
+        {"nothing", QString(), "已输入0/222字节", "评价内容是空的：请填写评价内容，或在“评价内容库...”（窗口的右键菜单）里填写几条"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,19 +150,20 @@ TEST_F(SiteUnreachable, the_site_dialog_checks_saves_and_applies_the_addresses_w
     QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 
     // Checked by the rule a start checks them by; nothing saved meanwhile.
-    typeOver(dialog->baseBox("accountBase"), QStringLiteral("http://site.example/"));
+    typeOver(dialog->baseBox("accountBase"), QStringLiteral("http://site.example/cgi-bin"));
     typeOver(dialog->baseBox("chatBase"), QStringLiteral("chat.example"));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     const QString faults = dialog->problems()->text();
-    EXPECT_NE(faults.indexOf(QString::fromUtf8("accountBase：末尾不要加“/”")), -1) << faults.toStdString();
+    EXPECT_NE(faults.indexOf(QString::fromUtf8("accountBase：")), -1) << faults.toStdString();
     EXPECT_NE(faults.indexOf(QString::fromUtf8("chatBase：缺少 http:// 或 https:// 开头")), -1) << faults.toStdString();
     EXPECT_FALSE(std::filesystem::exists(folder / "sys.ini"));
 
     DemoMarketplace site;
     ASSERT_TRUE(site.start());
     const SiteConfig bases = site.sites();
-    typeOver(dialog->baseBox("accountBase"), toQString(bases.accountBase));
+    // A "/" at the end, as an address copied from a browser has, is dropped.
+    typeOver(dialog->baseBox("accountBase"), toQString(bases.accountBase) + QStringLiteral("/"));
     typeOver(dialog->baseBox("shopBase"), toQString(bases.shopBase));
     typeOver(dialog->baseBox("chatBase"), toQString(bases.chatBase));
     QTest::mouseClick(ok, Qt::LeftButton);
