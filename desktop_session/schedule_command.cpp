@@ -7,7 +7,14 @@
 
 namespace {
 
-const QString kEnableCommand = QStringLiteral("systemctl --user daemon-reload && systemctl --user enable --now bulkrate.timer");
+// The command that enables the timer by hand; an account's timer name holds
+// backslashes, so it is quoted for the shell.
+QString enableCommandFor(const ScheduleUnitNames& units)
+{
+    const QString timer = QString::fromStdString(units.timer);
+    return QStringLiteral("systemctl --user daemon-reload && systemctl --user enable --now ") +
+           (units.timer == kTimerUnitName ? timer : QLatin1Char('\'') + timer + QLatin1Char('\''));
+}
 
 } // namespace
 
@@ -58,8 +65,8 @@ ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::pat
     }
     std::error_code error;
     std::filesystem::create_directories(unitFolder, error);
-    if (!replaceFileBytes(unitFolder / kServiceUnitName, *service) ||
-        !replaceFileBytes(unitFolder / kTimerUnitName, timerUnit(run))) {
+    if (!replaceFileBytes(unitFolder / run.units.service, *service) ||
+        !replaceFileBytes(unitFolder / run.units.timer, timerUnit(run))) {
         outcome.message = QString::fromUtf8("定时任务无法写入：") + QString::fromStdString(unitFolder.string());
         return outcome;
     }
@@ -67,7 +74,7 @@ ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::pat
     const QString time = QString::asprintf("%02d:%02d", run.hour, run.minute);
     SystemctlAnswer answer = systemctl({QStringLiteral("daemon-reload")});
     if (answer.ok())
-        answer = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)});
+        answer = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), QString::fromStdString(run.units.timer)});
     if (answer.ok()) {
         outcome.enabled = true;
         outcome.message = QString::fromUtf8("已设定每天%1自动评价。").arg(time);
@@ -75,17 +82,18 @@ ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::pat
     }
     outcome.message = withSystemctlDetails(QString::fromUtf8("定时任务已写入%1，但还没有启用：%2。登录桌面后运行：%3")
                                                .arg(QString::fromStdString(unitFolder.string()),
-                                                    systemctlTrouble(answer), kEnableCommand),
+                                                    systemctlTrouble(answer), enableCommandFor(run.units)),
                                            answer);
     return outcome;
 }
 
-ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, const SystemctlCall& systemctl)
+ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, const SystemctlCall& systemctl,
+                                   const ScheduleUnitNames& units)
 {
     ScheduleOutcome outcome;
     std::error_code error;
-    const bool timerThere = std::filesystem::exists(unitFolder / kTimerUnitName, error);
-    const bool serviceThere = std::filesystem::exists(unitFolder / kServiceUnitName, error);
+    const bool timerThere = std::filesystem::exists(unitFolder / units.timer, error);
+    const bool serviceThere = std::filesystem::exists(unitFolder / units.service, error);
     if (!timerThere && !serviceThere && !error) {
         outcome.done = true;
         outcome.enabled = true; // nothing for the manager to take
@@ -94,8 +102,8 @@ ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, cons
     }
     // Disabled first, while its file is still there for the manager to read.
     const SystemctlAnswer disabled =
-        systemctl({QStringLiteral("disable"), QStringLiteral("--now"), QString::fromLatin1(kTimerUnitName)});
-    for (const char* name : {kTimerUnitName, kServiceUnitName}) {
+        systemctl({QStringLiteral("disable"), QStringLiteral("--now"), QString::fromStdString(units.timer)});
+    for (const std::string& name : {units.timer, units.service}) {
         std::filesystem::remove(unitFolder / name, error);
         if (error) {
             outcome.message = QString::fromUtf8("定时任务无法删除：") + QString::fromStdString((unitFolder / name).string());
@@ -114,10 +122,10 @@ ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, cons
     return outcome;
 }
 
-std::optional<std::string> scheduledTime(const std::filesystem::path& unitFolder)
+std::optional<std::string> scheduledTime(const std::filesystem::path& unitFolder, const ScheduleUnitNames& units)
 {
-    if (!std::filesystem::exists(unitFolder / kServiceUnitName))
+    if (!std::filesystem::exists(unitFolder / units.service))
         return std::nullopt;
-    const auto timer = readFileBytes(unitFolder / kTimerUnitName);
+    const auto timer = readFileBytes(unitFolder / units.timer);
     return timer ? timerTime(*timer) : std::nullopt;
 }

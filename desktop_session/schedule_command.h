@@ -29,6 +29,7 @@ struct ScheduleOutcome {
 
 ScheduleOutcome scheduleDailyRun(const DailyRun& run, const std::filesystem::path& unitFolder,
                                  const SystemctlCall& systemctl);
-ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, const SystemctlCall& systemctl);
+ScheduleOutcome unscheduleDailyRun(const std::filesystem::path& unitFolder, const SystemctlCall& systemctl,
+                                   const ScheduleUnitNames& units = {});
 // The time of the daily run the units in `unitFolder` hold, "HH:MM".
-std::optional<std::string> scheduledTime(const std::filesystem::path& unitFolder);
+std::optional<std::string> scheduledTime(const std::filesystem::path& unitFolder, const ScheduleUnitNames& units = {});

@@ -71,6 +71,28 @@ std::optional<std::string> unitExecutable(std::string_view path)
     return quoted + '"';
 }
 
+ScheduleUnitNames scheduleUnitNamesFor(std::string_view account)
+{
+    if (account.empty())
+        return {};
+    // As systemd-escape writes a string: every byte but letters, digits,
+    // ":" and "_" (and "." after the first) as \xNN.
+    std::string escaped;
+    for (std::size_t i = 0; i < account.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(account[i]);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == ':' || byte == '_' || (byte == '.' && i > 0);
+        if (plain) {
+            escaped += static_cast<char>(byte);
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        }
+    }
+    return {"bulkrate-" + escaped + ".timer", "bulkrate-" + escaped + ".service"};
+}
+
 std::vector<std::string> scheduledRunArguments(const DailyRun& run)
 {
     std::vector<std::string> arguments = {"--headless", "--scheduled", "--settings", run.settingsFile.string(),
@@ -121,7 +143,7 @@ std::string timerUnit(const DailyRun& run)
            "OnCalendar=*-*-* " + hhmm(run.hour, run.minute) + ":00\n"
            // A run missed while the computer was off runs at the next start.
            "Persistent=true\n"
-           "Unit=" + kServiceUnitName + "\n"
+           "Unit=" + run.units.service + "\n"
            "\n"
            "[Install]\n"
            "WantedBy=timers.target\n";

@@ -11,6 +11,17 @@
 
 inline constexpr const char* kTimerUnitName = "bulkrate.timer";
 inline constexpr const char* kServiceUnitName = "bulkrate.service";
+
+// The names of one account's two units: bulkrate.timer and bulkrate.service
+// for the default account, bulkrate-NAME.timer and .service for another
+// (NAME escaped as systemd-escape writes it), so that scheduling one account
+// never touches another's.
+struct ScheduleUnitNames {
+    std::string timer = kTimerUnitName;
+    std::string service = kServiceUnitName;
+};
+// `account` empty: the default account's.
+ScheduleUnitNames scheduleUnitNamesFor(std::string_view account);
 // A scheduled run that has not ended in four hours is stopped as Stop stops it.
 inline constexpr int kScheduledRunTimeoutSeconds = 4 * 3600;
 
@@ -22,6 +33,7 @@ struct DailyRun {
     std::optional<std::filesystem::path> historyFile;
     std::optional<std::filesystem::path> browserData;
     bool buyer = false; // the role is no stored setting: the schedule keeps it
+    ScheduleUnitNames units;
 };
 
 // "HH:MM" (00:00 to 23:59), or nothing.

@@ -12,7 +12,8 @@ bool takesValue(const std::string& name)
     return name == "--inspect" || name == "--qq" || name == "--text" || name == "--account-base" ||
            name == "--shop-base" || name == "--chat-base" || name == "--interval" || name == "--timeout" ||
            name == "--settings" || name == "--browser-data" || name == "--history" || name == "--dump" ||
-           name == "--texts" || name == "--skip" || name == "--schedule";
+           name == "--texts" || name == "--skip" || name == "--schedule" || name == "--account" ||
+           name == "--add-account";
 }
 
 constexpr long long kMaximumTimeoutSeconds = 1000000;
@@ -120,6 +121,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.schedule = *value;
         else if (name == "--unschedule")
             o.unschedule = true;
+        else if (name == "--account")
+            o.account = *value;
+        else if (name == "--add-account")
+            o.addAccount = *value;
+        else if (name == "--accounts")
+            o.listAccounts = true;
         else if (name == "--scheduled")
             o.scheduled = true;
         else if (name == "--demo")
@@ -145,12 +152,19 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             return result;
         }
     }
-    if ((o.schedule || o.unschedule) &&
+    const bool filesGiven = o.settingsFile || o.browserData || o.historyFile || o.dumpFile;
+    if (o.addAccount && (o.account || o.listAccounts || o.inspectFile || o.headless || o.demo || o.schedule ||
+                         o.unschedule || filesGiven || o.textGiven || o.interval || o.textsFile || o.skipFile))
+        result.error = "--add-account NAME runs alone (--qq NUMBER may go with it)";
+    else if (o.listAccounts && (o.account || o.inspectFile || o.headless || o.demo || o.schedule || o.unschedule ||
+                                filesGiven || o.qqGiven || o.textGiven))
+        result.error = "--accounts runs alone";
+    else if ((o.schedule || o.unschedule) &&
         ((o.schedule && o.unschedule) || o.inspectFile || o.headless || o.demo || o.interval || o.timeoutSeconds ||
          o.dumpFile || o.textsFile || o.skipFile || o.qqGiven || o.textGiven || o.sites.accountBase ||
          o.sites.shopBase || o.sites.chatBase))
         result.error = "--schedule HH:MM and --unschedule run alone: the daily run uses the stored settings "
-                       "(--settings, --history, --browser-data and --buyer may go with --schedule)";
+                       "(--account, --settings, --history, --browser-data and --buyer may go with --schedule)";
     else if (o.scheduled && !o.headless)
         result.error = "--scheduled is for --headless runs";
     else if (o.inspectFile && (o.demo || o.headless || o.interval || o.timeoutSeconds || o.dumpFile))
@@ -184,7 +198,8 @@ std::string usageText()
            "           [options above]\n"
            "  bulkrate --inspect FILE [--buyer] [--qq NUMBER] [--text TEXT] [--skip FILE]\n"
            "           [site options]\n"
-           "  bulkrate --schedule HH:MM [--buyer] | --unschedule\n"
+           "  bulkrate --schedule HH:MM [--buyer] [--account NAME] | --unschedule [--account NAME]\n"
+           "  bulkrate --add-account NAME [--qq NUMBER] | --accounts\n"
            "\n"
            "Without a mode the window opens. A second start on the same browser data brings\n"
            "the window that runs forward and ends.\n"
@@ -225,6 +240,12 @@ std::string usageText()
            "                      bulkrate.service) in $XDG_CONFIG_HOME/systemd/user, enabled\n"
            "                      when a user manager runs\n"
            "  --unschedule        disable the daily run and remove its timer and service\n"
+           "  --account NAME      use that account's files: its settings, browser data (its\n"
+           "                      login), history and schedule; --settings, --browser-data,\n"
+           "                      --history and --dump still win\n"
+           "  --add-account NAME  make an account: a folder of its own in the user's data\n"
+           "                      folder (accounts/NAME); --qq stores its QQ number\n"
+           "  --accounts          list the accounts: name, QQ number, folder, last run, schedule\n"
            "  --scheduled         headless: the run was started by the schedule; a login that\n"
            "                      ran out is also told as a desktop notification\n"
            "  --account-base URL, --shop-base URL, --chat-base URL\n"

@@ -32,6 +32,9 @@ struct CommandLine {
     std::optional<std::string> schedule;     // --schedule HH:MM: a daily headless run at that time
     bool unschedule = false;                 // --unschedule: no more daily runs
     bool scheduled = false;                  // --scheduled: this headless run was started by the schedule
+    std::optional<std::string> account;      // --account NAME: that account's files
+    std::optional<std::string> addAccount;   // --add-account NAME [--qq NUMBER]
+    bool listAccounts = false;               // --accounts
     bool qqGiven = false;                   // --qq was on the command line
     bool textGiven = false;                 // --text was on the command line
 };

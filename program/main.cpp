@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "program/accounts.h"
 #include "program/command_line.h"
 #include "program/file_locations.h"
 #include "program/headless_run.h"
@@ -38,6 +39,7 @@
 #include "platform/encoding.h"
 #include "platform/file_io.h"
 #include "platform/profile_store.h"
+#include "platform/stored_settings.h"
 #include "rating/rating_texts.h"
 #include "rating/end_notice.h"
 #include "rating/run_inputs.h"
@@ -132,6 +134,83 @@ std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFil
     return read ? std::nullopt : std::optional<Text>(read.error());
 }
 
+// The default account's files: the settings file and the data folder's, as
+// they were before there were accounts.
+AccountFiles defaultAccountFiles()
+{
+    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
+    return {std::string(kDefaultAccountName), data,
+            settingsFileFor(std::nullopt, programDirectory(), folderOf(QStandardPaths::AppConfigLocation)),
+            data / "browser", data / "history.csv"};
+}
+
+// --account NAME: the account's files where no option names others.
+std::optional<std::string> useAccountFiles(CommandLine& options)
+{
+    if (!options.account)
+        return std::nullopt;
+    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
+    const std::optional<AccountFiles> account = findAccount(*options.account, data, defaultAccountFiles());
+    if (!account) {
+        std::string known;
+        for (const AccountFiles& each : allAccounts(data, defaultAccountFiles()))
+            known += (known.empty() ? "" : "、") + each.name;
+        return "没有名为“" + escapedForTerminal(*options.account) + "”的账号；现有账号：" + known +
+               "（bulkrate --add-account 名称 可以添加）";
+    }
+    if (account->name == kDefaultAccountName)
+        return std::nullopt;
+    if (!options.settingsFile)
+        options.settingsFile = account->settingsFile.string();
+    if (!options.browserData)
+        options.browserData = account->browserData.string();
+    if (!options.historyFile)
+        options.historyFile = account->historyFile.string();
+    if (!options.dumpFile)
+        options.dumpFile = (account->folder / kPageDumpFileName).string();
+    return std::nullopt;
+}
+
+// The units of the account's daily run.
+ScheduleUnitNames scheduleUnitsOf(const CommandLine& options)
+{
+    return scheduleUnitNamesFor(options.account && *options.account != kDefaultAccountName ? *options.account
+                                                                                             : std::string());
+}
+
+// --add-account NAME [--qq NUMBER].
+int runAddAccount(const CommandLine& options)
+{
+    const tl::expected<AccountFiles, std::string> added =
+        addAccount(*options.addAccount, folderOf(QStandardPaths::AppDataLocation));
+    if (!added) {
+        std::cerr << "bulkrate: 账号没有添加：" << escapedForTerminal(added.error()) << "\n";
+        return kExitUsage;
+    }
+    if (options.qqGiven)
+        storeQqNumber(added->settingsFile, options.qq);
+    std::cout << "bulkrate: 已添加账号“" << added->name << "”：" << added->folder.string()
+              << "\n先用 bulkrate --account " << added->name << " 打开窗口登录一次。\n";
+    return 0;
+}
+
+// --accounts: one line each.
+int runListAccounts()
+{
+    for (const AccountFiles& account :
+         allAccounts(folderOf(QStandardPaths::AppDataLocation), defaultAccountFiles())) {
+        const Text qq = readStoredSettings(account.settingsFile).qq;
+        const std::vector<RunJournalFields> runs = readRunJournal(runJournalFileFor(account.historyFile));
+        const std::optional<std::string> daily = scheduledTime(
+            userUnitFolder(), scheduleUnitNamesFor(account.name == kDefaultAccountName ? std::string() : account.name));
+        std::cout << account.name << "\tQQ " << (qq.empty() ? std::string("（没有）") : gbkToUtf8(qq)) << "\t"
+                  << account.folder.string() << "\t上次运行："
+                  << (runs.empty() ? std::string("（没有）") : gbkToUtf8(runJournalSummary(runs.front())))
+                  << "\t定时评价：" << (daily ? "每天" + *daily : std::string("没有")) << "\n";
+    }
+    return 0;
+}
+
 // --schedule HH:MM and --unschedule: the daily run's units, written or
 // removed, and the user's service manager told when one runs.
 int runSchedule(const CommandLine& options)
@@ -139,7 +218,7 @@ int runSchedule(const CommandLine& options)
     const auto absolute = [](const std::filesystem::path& path) { return std::filesystem::absolute(path); };
     ScheduleOutcome outcome;
     if (options.unschedule) {
-        outcome = unscheduleDailyRun(userUnitFolder(), userSystemctl());
+        outcome = unscheduleDailyRun(userUnitFolder(), userSystemctl(), scheduleUnitsOf(options));
     } else {
         DailyRun run;
         std::error_code error;
@@ -150,6 +229,7 @@ int runSchedule(const CommandLine& options)
         run.historyFile = absolute(historyFileOf(options));
         run.browserData = absolute(browserDataOf(options).toStdString());
         run.buyer = options.buyer;
+        run.units = scheduleUnitsOf(options);
         const std::optional<DailyRun> timed = withTime(run, *options.schedule);
         if (!timed) {
             std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
@@ -403,6 +483,8 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (skipFromFile)
         window.useSkippedCounterparts(*skipFromFile);
     window.setBrowserDataFolder(browserData.toStdString());
+    if (options.account && *options.account != kDefaultAccountName)
+        window.setAccount(*options.account);
     HandoverServer handover(browserData, true);
     tellHandoverProblem(handover);
     QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);
@@ -474,9 +556,18 @@ int main(int argc, char** argv)
     if (!parsed.options.inspectFile)
         catchQuitSignals(); // the start-up takes seconds: a signal meanwhile still stops the program soundly
     try {
-        if (parsed.options.schedule || parsed.options.unschedule)
-            return runSchedule(parsed.options);
-        return parsed.options.inspectFile ? runInspect(parsed.options) : runWindow(parsed.options, argc, argv, startedAt);
+        CommandLine options = parsed.options;
+        if (options.addAccount)
+            return runAddAccount(options);
+        if (options.listAccounts)
+            return runListAccounts();
+        if (const std::optional<std::string> refused = useAccountFiles(options)) {
+            std::cerr << "bulkrate: " << *refused << "\n";
+            return kExitUsage;
+        }
+        if (options.schedule || options.unschedule)
+            return runSchedule(options);
+        return options.inspectFile ? runInspect(options) : runWindow(options, argc, argv, startedAt);
     } catch (const RuntimeError& error) {
         std::cerr << "bulkrate: " << error.what() << "\n";
         return kExitRuntimeError;

@@ -215,7 +215,8 @@ void MainWindow::openSchedule()
     // window is what the user means it to run.
     if (!run_->running())
         storeTypedInputs(*settings_);
-    openScheduleDialog(this, settingsFile_, runView_->historyFile(), browserDataFolder_, buyerBox_.isChecked());
+    openScheduleDialog(this, settingsFile_, runView_->historyFile(), browserDataFolder_, buyerBox_.isChecked(),
+                       scheduleUnitNamesFor(account_));
 }
 
 void MainWindow::openToolPanel()
@@ -232,17 +233,8 @@ void MainWindow::openToolPanel()
 
 void MainWindow::showPageHtml()
 {
-    const std::optional<Text> html = onReadPageHtmlClicked(*browser(1));
-    if (!html) {
-        messages_.show(gbk("评价html：没有读到网页的HTML。网页框中还没有页面，或页面太大、没有在限定时间内给出。"));
-        return;
-    }
-    // One at a time, showing the latest read; not modal, so the page can
-    // be worked on beside it.
-    delete pageHtmlDialog_;
-    pageHtmlDialog_ = new PageHtmlDialog(*html, browser(1)->pageAddress(), this);
-    pageHtmlDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    pageHtmlDialog_->show();
+    if (PageHtmlDialog* shown = openPageHtmlDialog(this, *browser(1), messages_, pageHtmlDialog_))
+        pageHtmlDialog_ = shown;
 }
 
 void MainWindow::showAbout()

@@ -87,6 +87,9 @@ public:
     PageHtmlDialog* pageHtmlDialog() const { return pageHtmlDialog_; }
     // Where the browser keeps its data, for the about box.
     void setBrowserDataFolder(std::filesystem::path folder) { browserDataFolder_ = std::move(folder); }
+    // The account the window runs on (--account); empty for the default
+    // one. Its daily run has units of its own.
+    void setAccount(std::string name) { account_ = std::move(name); }
 
     // Opens the dialog of the marketplace's site addresses (not during a run).
     void openSiteSettings();
@@ -172,4 +175,5 @@ private:
     RatingTextsNotice* textsNotice_ = nullptr;
     bool closingWithoutAsking_ = false;
     std::filesystem::path browserDataFolder_;
+    std::string account_;
 };

@@ -115,7 +115,7 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
     connect(daily_, &QCheckBox::toggled, time_, &QWidget::setEnabled);
     openWithinScreen(*this, QSize(520, 320));
 
-    const std::optional<std::string> scheduled = scheduledTime(files_.unitFolder);
+    const std::optional<std::string> scheduled = scheduledTime(files_.unitFolder, files_.units);
     daily_->setChecked(scheduled.has_value());
     time_->setEnabled(scheduled.has_value());
     time_->setTime(scheduled ? QTime::fromString(QString::fromStdString(*scheduled), QStringLiteral("HH:mm"))
@@ -139,6 +139,7 @@ DailyRun ScheduleDialog::dailyRun() const
     run.historyFile = files_.historyFile;
     run.browserData = files_.browserData;
     run.buyer = buyer_;
+    run.units = files_.units;
     return run;
 }
 
@@ -185,7 +186,7 @@ void ScheduleDialog::tryAccept()
 {
     if (working())
         return;
-    const bool scheduled = scheduledTime(files_.unitFolder).has_value();
+    const bool scheduled = scheduledTime(files_.unitFolder, files_.units).has_value();
     std::function<ScheduleOutcome()> change;
     if (daily_->isChecked()) {
         // A schedule whose stored inputs Start would refuse would fail every night.
@@ -199,7 +200,9 @@ void ScheduleDialog::tryAccept()
             return scheduleDailyRun(run, folder, systemctl);
         };
     } else if (scheduled) {
-        change = [folder = files_.unitFolder, systemctl = systemctl_] { return unscheduleDailyRun(folder, systemctl); };
+        change = [folder = files_.unitFolder, systemctl = systemctl_, units = files_.units] {
+            return unscheduleDailyRun(folder, systemctl, units);
+        };
     } else {
         accept();
         return;

@@ -23,6 +23,8 @@ struct ScheduleDialogFiles {
     std::filesystem::path program; // the program the run starts
     // The browser data folder in effect: the run's login.
     std::optional<std::filesystem::path> browserData;
+    // The account's units: another account's schedule is never touched.
+    ScheduleUnitNames units = {};
 };
 
 class ScheduleDialog : public QDialog {

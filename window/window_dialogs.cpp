@@ -4,7 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/controls.h"
+#include "platform_qt/browser_control.h"
+#include "text/text_helpers.h"
 #include "window/help_window.h"
+#include "window/manual_tools.h"
+#include "window/page_html_dialog.h"
 #include "window/rating_texts_dialog.h"
 #include "window/schedule_dialog.h"
 #include "window/skip_list_dialog.h"
@@ -27,7 +32,7 @@ void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFi
 
 void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
                         const std::optional<std::filesystem::path>& historyFile,
-                        const std::filesystem::path& browserData, bool buyer)
+                        const std::filesystem::path& browserData, bool buyer, const ScheduleUnitNames& units)
 {
     ScheduleDialogFiles files{std::filesystem::absolute(settingsFile), std::nullopt, userUnitFolder(),
                               QCoreApplication::applicationFilePath().toStdString(), std::nullopt};
@@ -35,6 +40,7 @@ void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFi
         files.historyFile = std::filesystem::absolute(*historyFile);
     if (!browserData.empty())
         files.browserData = std::filesystem::absolute(browserData);
+    files.units = units;
     auto* dialog = new ScheduleDialog(std::move(files), buyer, userSystemctl(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -66,4 +72,21 @@ bool askToStopAndQuit(QWidget* window)
     ask.button(QMessageBox::No)->setText(QString::fromUtf8("继续评价"));
     ask.setDefaultButton(QMessageBox::No);
     return ask.exec() == QMessageBox::Yes;
+}
+
+PageHtmlDialog* openPageHtmlDialog(QWidget* parent, BrowserControl& browser, MessageBox& messages,
+                                   PageHtmlDialog* shownBefore)
+{
+    const std::optional<Text> html = onReadPageHtmlClicked(browser);
+    if (!html) {
+        messages.show(gbk("评价html：没有读到网页的HTML。网页框中还没有页面，或页面太大、没有在限定时间内给出。"));
+        return nullptr;
+    }
+    // One at a time, showing the latest read; not modal, so the page can
+    // be worked on beside it.
+    delete shownBefore;
+    auto* dialog = new PageHtmlDialog(*html, browser.pageAddress(), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }

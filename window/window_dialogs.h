@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop_session/schedule_units.h"
+
 class QWidget;
 
 // The rating texts' list. A run reads the list at Start, so an edit counts
@@ -19,7 +21,7 @@ void openSkipListDialog(QWidget* parent, const std::filesystem::path& settingsFi
 // The daily unattended run of this program with these files.
 void openScheduleDialog(QWidget* parent, const std::filesystem::path& settingsFile,
                         const std::optional<std::filesystem::path>& historyFile,
-                        const std::filesystem::path& browserData, bool buyer);
+                        const std::filesystem::path& browserData, bool buyer, const ScheduleUnitNames& units = {});
 
 class HelpWindow;
 // Shows the program's help (made at the first call), in front.
@@ -28,3 +30,12 @@ HelpWindow* openHelpWindow(QWidget* parent);
 void showInFrontOf(QWidget* window);
 // Closing the window during a run: asks whether to stop the run and quit.
 bool askToStopAndQuit(QWidget* window);
+
+class BrowserControl;
+class MessageBox;
+class PageHtmlDialog;
+// "评价html": the page's HTML as the list readers see it, in a window of its
+// own that replaces `shownBefore`; nothing, after a message that says why,
+// when nothing could be read.
+PageHtmlDialog* openPageHtmlDialog(QWidget* parent, BrowserControl& browser, MessageBox& messages,
+                                   PageHtmlDialog* shownBefore);

@@ -140,7 +140,8 @@ TEST(command_line, the_help_lists_every_option_and_every_exit_status)
     const std::string help = usageText();
     for (const char* option : {"--demo", "--headless", "--interval", "--timeout", "--qq", "--text ", "--texts",
                                "--buyer", "--settings", "--browser-data", "--history", "--dump", "--verbose",
-                               "--inspect", "--account-base", "--shop-base", "--chat-base", "--help", "--version"})
+                               "--inspect", "--account-base", "--shop-base", "--chat-base", "--help", "--version",
+                               "--account ", "--add-account", "--accounts"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ", "\n  7 ", "\n  70 ",
                                "SIGHUP", "SIGQUIT", "SIGINT", "SIGTERM"})
