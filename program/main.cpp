@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "program/accounts.h"
+#include "platform/accounts.h"
 #include "program/command_line.h"
 #include "program/file_locations.h"
 #include "program/headless_run.h"
@@ -483,8 +484,16 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (skipFromFile)
         window.useSkippedCounterparts(*skipFromFile);
     window.setBrowserDataFolder(browserData.toStdString());
-    if (options.account && *options.account != kDefaultAccountName)
-        window.setAccount(*options.account);
+    window.useAccounts(options.account ? *options.account : std::string(kDefaultAccountName),
+                       folderOf(QStandardPaths::AppDataLocation), defaultAccountFiles());
+    // Another account chosen: its own program start, which hands over to a
+    // window already open on it, takes this window's place.
+    QObject::connect(&window, &MainWindow::accountSwitchRequested, &window, [&window](const QString& account) {
+        if (QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--account"), account}))
+            window.closeWithoutAsking();
+        else
+            window.messages().show(gbk("无法启动另一个账号的窗口。"));
+    });
     HandoverServer handover(browserData, true);
     tellHandoverProblem(handover);
     QObject::connect(&handover, &HandoverServer::windowRequested, &window, &MainWindow::showInFront);

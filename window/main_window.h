@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/accounts.h"
 #include "platform/clock.h"
 #include "platform_qt/widget_controls.h"
 #include "rating/rating_run.h"
@@ -87,9 +88,10 @@ public:
     PageHtmlDialog* pageHtmlDialog() const { return pageHtmlDialog_; }
     // Where the browser keeps its data, for the about box.
     void setBrowserDataFolder(std::filesystem::path folder) { browserDataFolder_ = std::move(folder); }
-    // The account the window runs on (--account); empty for the default
-    // one. Its daily run has units of its own.
-    void setAccount(std::string name) { account_ = std::move(name); }
+    // The account the window runs on (--account; kDefaultAccountName for
+    // the default one) and where the others are: the "账号" menu, the titles
+    // and the schedule's units follow it.
+    void useAccounts(std::string current, std::filesystem::path dataFolder, AccountFiles defaultFiles);
 
     // Opens the dialog of the marketplace's site addresses (not during a run).
     void openSiteSettings();
@@ -115,6 +117,9 @@ signals:
     void runFinished(RunEnd how);
     // See startPageSettled().
     void startPageDone();
+    // The user chose another account in the "账号" menu: its window is to
+    // take this one's place.
+    void accountSwitchRequested(const QString& account);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "run_tray_icon.h"
 
+#include "window/window_title.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
@@ -89,8 +91,9 @@ void RunTrayIcon::showPassProgress(int done, int total)
     setToolTip(QString::fromUtf8("批量评价助手 - 正在评价 %1/%2").arg(done).arg(total));
 }
 
-void RunTrayIcon::setToolTip(const QString& text)
+void RunTrayIcon::setToolTip(const QString& words)
 {
+    const QString text = words + accountInTitles();
     toolTip_ = text;
     if (tray_)
         tray_->setToolTip(text);

@@ -8,6 +8,8 @@
 #include "window/rating_texts_dialog.h"
 #include "window/schedule_dialog.h"
 #include "window/help_window.h"
+#include "window/window_title.h"
+#include "platform/accounts.h"
 #include "platform/stored_settings.h"
 
 #include <QAction>
@@ -636,4 +638,36 @@ TEST_F(WindowFixture, the_help_link_opens_the_programs_own_help)
     if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
         EXPECT_TRUE(help->grab().save(QString::fromUtf8(shots) + "/help-window.png"));
     }
+}
+
+// The "账号" menu lists the accounts with their QQ numbers and the window's
+// own ticked; choosing another asks for that account's window, and the
+// titles name the account.
+TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_another)
+{
+    const auto data = folder / "data";
+    ASSERT_TRUE(addAccount("店铺A", data));
+    ASSERT_TRUE(addAccount("店铺B", data));
+    storeQqNumber(data / "accounts" / "店铺B" / "sys.ini", "20002");
+    const AccountFiles defaults{std::string(kDefaultAccountName), data, folder / "sys.ini", data / "browser",
+                                folder / "history.csv"};
+    window->useAccounts("店铺A", data, defaults);
+    EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8(" - 账号：店铺A"))) << window->windowTitle().toStdString();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("accountMenu"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList entries;
+    QAction* other = nullptr;
+    for (QAction* action : menu->actions()) {
+        entries << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+        if (action->text().startsWith(QString::fromUtf8("店铺B")))
+            other = action;
+    }
+    EXPECT_EQ(entries.mid(0, 3).join('|').toStdString(), "默认|店铺A*|店铺B（QQ 20002）");
+    ASSERT_NE(other, nullptr);
+    QString asked;
+    QObject::connect(window.get(), &MainWindow::accountSwitchRequested, [&asked](const QString& account) { asked = account; });
+    other->trigger();
+    EXPECT_EQ(asked.toStdString(), "店铺B");
+    nameAccountInTitles({});
 }

@@ -1,7 +1,7 @@
 // Accounts as a person makes and uses them from the command line: each a
 // folder of its own, the default account's files never touched.
 
-#include "program/accounts.h"
+#include "platform/accounts.h"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -144,4 +144,24 @@ TEST_F(AccountsFixture, two_accounts_run_at_once_each_into_its_own_files)
         EXPECT_EQ(readRunJournal(runJournalFileFor(accountFolder / "history.csv")).size(), 1u) << account;
     }
     EXPECT_FALSE(std::filesystem::exists(data() / "history.csv")) << "the default account ran nothing";
+}
+
+TEST(accounts, are_renamed_and_removed_but_never_the_default_ones_files)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(addAccount("甲", folder.path()));
+    ASSERT_TRUE(addAccount("乙", folder.path()));
+    ASSERT_TRUE(replaceFileBytes(folder / "accounts" / "甲" / "history.csv", "kept"));
+    const auto renamed = renameAccount("甲", "丙", folder.path());
+    ASSERT_TRUE(renamed) << renamed.error();
+    EXPECT_EQ(readFileBytes(folder / "accounts" / "丙" / "history.csv"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder / "accounts" / "甲"));
+    EXPECT_NE(renameAccount("丙", "乙", folder.path()).error().find("已经有"), std::string::npos);
+    EXPECT_NE(renameAccount("默认", "丁", folder.path()).error().find("不能改名"), std::string::npos);
+    EXPECT_NE(renameAccount("丙", "a/b", folder.path()).error().find("“/”"), std::string::npos);
+    EXPECT_NE(removeAccount("默认", folder.path()).error().find("不会删除"), std::string::npos);
+    EXPECT_NE(removeAccount("..", folder.path()).error().find("没有名为"), std::string::npos);
+    ASSERT_TRUE(removeAccount("丙", folder.path()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "accounts" / "丙"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "accounts" / "乙"));
 }

@@ -40,3 +40,11 @@ std::vector<AccountFiles> allAccounts(const std::filesystem::path& dataFolder, c
 // Makes the account's folder; why not when the name is refused or taken or
 // the folder cannot be made.
 tl::expected<AccountFiles, std::string> addAccount(std::string_view name, const std::filesystem::path& dataFolder);
+// Gives an account (never the default one) another name, its folder and
+// all in it with it; why not when either name is refused, the new one is
+// taken or the folder cannot be moved.
+tl::expected<AccountFiles, std::string> renameAccount(std::string_view name, std::string_view newName,
+                                                      const std::filesystem::path& dataFolder);
+// Deletes an account's folder and all in it: its settings, login, history
+// and journal. Never the default account's files.
+tl::expected<void, std::string> removeAccount(std::string_view name, const std::filesystem::path& dataFolder);

@@ -88,3 +88,39 @@ tl::expected<AccountFiles, std::string> addAccount(std::string_view name, const 
                                     : "已经有名为“" + std::string(name) + "”的账号");
     return filesIn(std::string(name), folder);
 }
+
+tl::expected<AccountFiles, std::string> renameAccount(std::string_view name, std::string_view newName,
+                                                      const std::filesystem::path& dataFolder)
+{
+    if (name == kDefaultAccountName)
+        return tl::unexpected(std::string("“默认”账号不能改名"));
+    if (accountNameProblem(name))
+        return tl::unexpected("没有名为“" + std::string(name) + "”的账号");
+    if (const std::optional<std::string> problem = accountNameProblem(newName))
+        return tl::unexpected(*problem);
+    const std::filesystem::path from = accountsFolder(dataFolder) / std::filesystem::path(std::string(name));
+    const std::filesystem::path to = accountsFolder(dataFolder) / std::filesystem::path(std::string(newName));
+    std::error_code error;
+    if (!std::filesystem::is_directory(from, error))
+        return tl::unexpected("没有名为“" + std::string(name) + "”的账号");
+    if (std::filesystem::exists(to, error))
+        return tl::unexpected("已经有名为“" + std::string(newName) + "”的账号");
+    std::filesystem::rename(from, to, error);
+    if (error)
+        return tl::unexpected("账号的文件夹无法改名：" + from.string() + "（" + error.message() + "）");
+    return filesIn(std::string(newName), to);
+}
+
+tl::expected<void, std::string> removeAccount(std::string_view name, const std::filesystem::path& dataFolder)
+{
+    if (name == kDefaultAccountName)
+        return tl::unexpected(std::string("“默认”账号的文件不会删除"));
+    const std::filesystem::path folder = accountsFolder(dataFolder) / std::filesystem::path(std::string(name));
+    std::error_code error;
+    if (accountNameProblem(name) || !std::filesystem::is_directory(folder, error))
+        return tl::unexpected("没有名为“" + std::string(name) + "”的账号");
+    std::filesystem::remove_all(folder, error);
+    if (error)
+        return tl::unexpected("账号的文件夹没有删完：" + folder.string() + "（" + error.message() + "）");
+    return {};
+}
