@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "rating/activity_log.h"
 #include "marketplace/rating_request.h"
+#include "text/text_helpers.h"
 
 Text RatingSender::now() const { return nowText(clock_); }
 
@@ -80,7 +81,6 @@ void RatingSender::passStep()
 {
     while (!pass_->finished()) {
         const PlannedRow& row = pass_->current();
-        view_.showStatus(ratingRowStatus(row.deal.title));
         if (row.kind == PlannedRow::Kind::Unsafe) {
             const bool mismatch = linksDisagree(row.deal) && isSafeNumber(row.deal.dealId) &&
                                   isSafeNumber(row.deal.counterpartUin);
@@ -98,6 +98,9 @@ void RatingSender::passStep()
             pass_->advance();
             continue;
         }
+        // Only a deal that is being rated is said to be: a skipped one has
+        // its log line, and a deal without a title is named by its number.
+        view_.showStatus(ratingRowStatus(row.deal.title.empty() ? concatText("交易"_gbk, row.deal.dealId) : row.deal.title));
         // A browser still loading a rating keeps it: the row waits a tick
         // for a free one (a request answers or is stopped within its bound).
         const std::optional<Text> browser = submissions_.freeBrowser(browserForRow(row.row));

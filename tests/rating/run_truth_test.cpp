@@ -489,6 +489,22 @@ TEST_F(TruthFixture, deals_of_counterparts_never_rated_are_skipped_and_the_run_e
     EXPECT_TRUE(logHas("本次评价结束：提交1次，被接受1笔"));
 }
 
+// The status line says "正在评价" only of a deal being rated, and never
+// with nothing after it.
+TEST_F(TruthFixture, the_status_never_says_a_skipped_deal_or_an_empty_title_is_being_rated)
+{
+    market.pending = {{"甲", "1001", "21"}, {"", "1002", "22"}};
+    run.skippedCounterparts = [] { return std::set<Text>{"21"}; };
+    run.onStartClicked();
+    runToTheEnd();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1002", 1}}));
+    std::vector<std::string> rating;
+    for (const Text& shown : status.shown)
+        if (shown.rfind(G("正在评价:"), 0) == 0)
+            rating.push_back(gbkToUtf8(shown));
+    EXPECT_EQ(rating, std::vector<std::string>{"正在评价:交易1002"});
+}
+
 // The skipped deals stay on the first page for ever: the deals behind them
 // must still be found on the pages after it.
 TEST_F(TruthFixture, deals_on_later_pages_are_rated_when_the_first_holds_only_skipped_ones)
