@@ -1,6 +1,7 @@
 #include "window_handlers.h"
 
 #include "platform/encoding.h"
+#include "rating/run_journal.h"
 #include "text/text_helpers.h"
 
 void onBuyerBoxClicked(const CheckBox& buyerBox, MessageBox& messages)
@@ -20,7 +21,10 @@ void onAboutRequested(MessageBox& messages, const ProgramFiles& files)
     messages.show(concatText("批量评价助手 "_gbk, BULKRATE_VERSION,
                              "\r\n一次为所有待评价交易留下好评，卖家买家都适用。\r\n\r\n设置："_gbk,
                              shown(files.settings), "\r\n评价记录："_gbk, shown(files.history),
+                             "\r\n运行记录："_gbk,
+                             files.history.empty() ? "（不保存）"_gbk : shown(runJournalFileFor(files.history)),
                              "\r\n最后读取的评价列表页面："_gbk, shown(files.pageDump),
+                             "\r\n（文件名 infomation.txt 沿用旧版的拼写：按这个名字找它的程序照样找得到）"_gbk,
                              "\r\n浏览器数据（登录、缓存）："_gbk, shown(files.browserData),
                              "\r\n\r\n命令行选项：bulkrate --help"_gbk));
 }

@@ -262,6 +262,7 @@ TEST_F(WindowFixture, f1_the_context_menu_and_the_tray_menu_show_the_version_and
     ASSERT_EQ(messages.size(), 1u);
     const std::string about = gbkToUtf8(messages[0]);
     for (const std::string& part : {std::string("1.2.0"), (folder / "sys.ini").string(), (folder / "history.csv").string(),
+                                    (folder / "history-runs.csv").string(), std::string("沿用旧版的拼写"),
                                     (folder / "infomation.txt").string(), (folder / "browser").string()})
         EXPECT_NE(about.find(part), std::string::npos) << part << " in:\n" << about;
     const auto about_named = [](const QList<QAction*>& actions) {
