@@ -92,6 +92,12 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
     layout->addWidget(about);
     auto* form = new QFormLayout;
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
+    // A click anywhere in the box starts the time over from its hour, so
+    // "04:30" typed after it is the time as written.
+    time_->installEventFilter(this);
+    for (QObject* part : time_->children())
+        if (part->isWidgetType())
+            part->installEventFilter(this);
     form->addRow(daily_);
     form->addRow(QString::fromUtf8("时间："), time_);
     form->addRow(QString::fromUtf8("上次定时评价："), lastScheduled_);
@@ -127,6 +133,14 @@ ScheduleDialog::ScheduleDialog(ScheduleDialogFiles files, bool buyer, SystemctlC
         files_.historyFile ? ::lastScheduledRun(runJournalFileFor(*files_.historyFile)) : std::nullopt;
     lastScheduled_->setText(lastScheduled ? fromGbk(runJournalSummary(*lastScheduled)) : QString::fromUtf8("（没有）"));
     showSummary();
+}
+
+bool ScheduleDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == time_ || watched->parent() == time_) &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn))
+        QTimer::singleShot(0, time_, [time = time_] { time->setSelectedSection(QDateTimeEdit::HourSection); });
+    return QDialog::eventFilter(watched, event);
 }
 
 DailyRun ScheduleDialog::dailyRun() const

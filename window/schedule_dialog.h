@@ -49,6 +49,9 @@ public:
     // shown when it has ended.
     void tryNow();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     DailyRun dailyRun() const;
     void showSummary();

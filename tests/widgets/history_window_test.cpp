@@ -388,6 +388,25 @@ TEST(schedule_dialog, shows_the_latest_record_and_writes_or_removes_the_daily_ru
     EXPECT_EQ(calls.back().toStdString(), "daemon-reload");
 }
 
+// A person clicks into the time box and types the time as it is written.
+TEST(schedule_dialog, the_time_box_takes_a_time_typed_after_a_click)
+{
+    TemporaryFolder folder;
+    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
+                                    folder / "browser"};
+    ScheduleDialog dialog(files, false, [](const QStringList&) { return 0; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.dailyBox(), Qt::LeftButton, {}, QPoint(4, dialog.dailyBox()->height() / 2));
+    for (const QPoint at : {QPoint(6, dialog.timeBox()->height() / 2), QPoint(dialog.timeBox()->width() / 3, 5)}) {
+        dialog.timeBox()->setTime(QTime(3, 0));
+        QTest::mouseClick(dialog.timeBox(), Qt::LeftButton, {}, at);
+        QTest::qWait(20); // a person's keys come after the click has been handled
+        QTest::keyClicks(dialog.timeBox(), QStringLiteral("04:30"));
+        EXPECT_EQ(dialog.timeBox()->time(), QTime(4, 30)) << dialog.timeBox()->time().toString().toStdString();
+    }
+}
+
 TEST(schedule_dialog, says_what_will_run_and_refuses_a_schedule_whose_stored_inputs_would_not_start)
 {
     TemporaryFolder folder;
