@@ -57,6 +57,17 @@ bool runsTheProgram(pid_t pid)
            std::filesystem::canonical(BULKRATE_BINARY);
 }
 
+// Whether process `pid` has a handler of its own for SIGTERM.
+bool catchesTerm(pid_t pid)
+{
+    const std::string status = readFileBytes("/proc/" + std::to_string(pid) + "/status").value_or("");
+    const std::size_t at = status.find("SigCgt:\t");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long caught = std::stoull(status.substr(at + 8, 16), nullptr, 16);
+    return (caught >> (SIGTERM - 1)) & 1u;
+}
+
 // What the program writes on standard error, `environment` set before it.
 std::string errorsOf(const TemporaryFolder& folder, const std::string& arguments, const std::string& environment = "")
 {
@@ -376,10 +387,14 @@ TEST(headless_cli, a_quit_signal_during_the_start_up_still_ends_with_status_six)
                   history.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Counted from the moment the program runs (its exec done): the
-        // start that follows (the engine, the window) takes seconds.
+        // Counted from the moment the program catches quit signals, the
+        // first thing its main() does: the start that follows (the engine,
+        // the window) takes seconds. Before main() (the loader, and under a
+        // sanitizer its set-up, slow on a loaded machine) a signal ends any
+        // program.
         const auto forked = std::chrono::steady_clock::now();
-        while (!runsTheProgram(child) && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
+        while (!(runsTheProgram(child) && catchesTerm(child)) &&
+               std::chrono::steady_clock::now() - forked < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         kill(child, SIGTERM);
