@@ -202,7 +202,10 @@ void RatingRun::beginPass(const ListPage& page)
     }
     // The page's own count, where it gives a sane one.
     const double counted = std::min(textToNumber(total), 1e9);
-    sender_.countWaiting(page.total && counted > 0 ? static_cast<std::size_t>(counted) : plan.distinctDeals);
+    const std::size_t waiting = page.total && counted > 0 ? static_cast<std::size_t>(counted) : plan.distinctDeals;
+    // Deals the list says the run never rates are not counted as deals to
+    // rate: a run that rated all the others ends at N/N.
+    sender_.countWaiting(waiting > plan.listedDeals ? waiting - plan.listedDeals : 0);
     // Deals of counterparts never rated are no deals left to rate, and
     // neither are those the run may not send; other pages may hold some.
     const std::size_t skipped = onlyListedDealsLeft(plan).value_or(0);

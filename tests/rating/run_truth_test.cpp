@@ -503,6 +503,10 @@ TEST_F(TruthFixture, the_status_never_says_a_skipped_deal_or_an_empty_title_is_b
         if (shown.rfind(G("正在评价:"), 0) == 0)
             rating.push_back(gbkToUtf8(shown));
     EXPECT_EQ(rating, std::vector<std::string>{"正在评价:交易1002"});
+    // The deals skipped by the list are not counted as deals to rate: the
+    // title's count ends at 1/1, not 1/2.
+    ASSERT_GE(run.progress.size(), 2u);
+    EXPECT_EQ(run.progress[run.progress.size() - 2], (std::pair<std::size_t, std::size_t>{1, 1}));
 }
 
 // The skipped deals stay on the first page for ever: the deals behind them
