@@ -71,6 +71,8 @@ bool askToStopAndQuit(QWidget* window)
     ask.button(QMessageBox::Yes)->setText(QString::fromUtf8("停止并退出"));
     ask.button(QMessageBox::No)->setText(QString::fromUtf8("继续评价"));
     ask.setDefaultButton(QMessageBox::No);
+    // The run goes on while it asks: its title follows the window's.
+    QObject::connect(window, &QWidget::windowTitleChanged, &ask, &QWidget::setWindowTitle);
     return ask.exec() == QMessageBox::Yes;
 }
 

@@ -144,6 +144,21 @@ TEST_F(WindowInputs, closing_during_a_run_asks_first_and_the_tray_can_quit)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->ratingRun().running());
 
+    // The question's title follows the run's progress while it is asked.
+    QString followed;
+    QTimer::singleShot(300, window.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        window->setWindowTitle(QString::fromUtf8("批量评价助手 - 正在评价 7/9"));
+        followed = box->windowTitle();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromUtf8("继续评价"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    window->close();
+    EXPECT_EQ(followed.toStdString(), "批量评价助手 - 正在评价 7/9");
+
     QAction* quit = nullptr;
     for (QAction* action : window->trayIcon().menu().actions())
         if (action->text() == QString::fromUtf8("退出"))
