@@ -129,6 +129,28 @@ HistoryWindow::HistoryWindow(std::filesystem::path file, QWidget* parent)
     showCounts();
 }
 
+void HistoryWindow::showAllAccountsTab(std::vector<AccountHistory> histories)
+{
+    if (allAccounts_ != nullptr || histories.size() < 2)
+        return;
+    allAccounts_ = new AllAccountsHistory(std::move(histories), this);
+    auto* table = new QTableView(this);
+    table->setObjectName(QStringLiteral("allAccountsTable"));
+    table->setModel(allAccounts_);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->resizeColumnsToContents();
+    const int tab = tabs_->addTab(table, QString::fromUtf8("全部账号"));
+    // Read again each time it is looked at.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this, tab](int shown) {
+        if (shown == tab)
+            allAccounts_->refresh();
+    });
+}
+
 void HistoryWindow::refresh()
 {
     model_->refresh();

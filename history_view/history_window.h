@@ -7,6 +7,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <vector>
+
+#include "history_view/all_accounts_history.h"
 
 class HistoryChart;
 class HistoryFilter;
@@ -20,11 +23,17 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class RunJournalTable;
+class AllAccountsHistory;
 class QTimer;
 
 class HistoryWindow final : public QWidget {
 public:
     explicit HistoryWindow(std::filesystem::path file, QWidget* parent = nullptr);
+    // With more than one account, a tab "全部账号" shows every account's
+    // records, the account as a column; this window's own account stays
+    // on the first tab.
+    void showAllAccountsTab(std::vector<AccountHistory> histories);
+    AllAccountsHistory* allAccounts() const { return allAccounts_; }
 
     HistoryModel& model() { return *model_; }
     HistoryFilter& filter() { return *filter_; }
@@ -62,4 +71,5 @@ private:
     QTimer* searchPending_;
     QTabWidget* tabs_;
     RunJournalTable* runs_;
+    AllAccountsHistory* allAccounts_ = nullptr;
 };

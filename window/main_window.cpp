@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -40,7 +39,6 @@
 #include "window/site_unreachable_page.h"
 #include "window/tool_panel.h"
 #include "window/window_title.h"
-#include "window/account_menu.h"
 #include "window/window_dialogs.h"
 #include "window/window_handlers.h"
 
@@ -205,6 +203,7 @@ void MainWindow::openRatingHistory()
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(*history, this);
         historyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        historyWindow_->showAllAccountsTab(accountHistories(*history));
     }
     showInFrontOf(historyWindow_);
 }
@@ -283,20 +282,6 @@ BrowserControl* MainWindow::browser(int number) const
     return controls_.browserNumbered(number);
 }
 
-void MainWindow::useAccounts(std::string current, std::filesystem::path dataFolder, AccountFiles defaultFiles)
-{
-    account_ = std::move(current);
-    nameAccountInTitles(account_ == kDefaultAccountName ? QString() : QString::fromStdString(account_));
-    setWindowTitle(ownWindowTitle());
-    tray_->showRunning(run_->running());
-    QMenu* accounts = makeAccountMenu(
-        this, AccountMenuContext{account_, std::move(dataFolder), std::move(defaultFiles), [this] { return run_->running(); },
-                                 [this](const std::string& account) {
-                                     emit accountSwitchRequested(QString::fromStdString(account));
-                                 }});
-    addAction(accounts->menuAction());
-    tray_->menu().insertMenu(tray_->menu().actions().value(1), accounts);
-}
 
 void MainWindow::addStoredInputs(RunInputs& inputs) const
 {

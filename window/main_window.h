@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "history_view/all_accounts_history.h"
 #include "platform/accounts.h"
 #include "platform/clock.h"
 #include "platform_qt/widget_controls.h"
@@ -136,6 +137,8 @@ private:
     // A marketplace page that cannot be reached shows the window's own page.
     void followVisibleBrowser();
     void showRatingTextsInUse();
+    // Every account's history, this window's own as it keeps it.
+    std::vector<AccountHistory> accountHistories(const std::filesystem::path& ownHistory) const;
     bool refusedDuringARun(const char* what);
 
     SiteConfig sites_;
@@ -181,4 +184,6 @@ private:
     bool closingWithoutAsking_ = false;
     std::filesystem::path browserDataFolder_;
     std::string account_;
+    // Where the accounts are, once useAccounts() has said.
+    std::optional<std::pair<std::filesystem::path, AccountFiles>> accounts_;
 };

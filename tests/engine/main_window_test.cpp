@@ -9,6 +9,8 @@
 #include "window/schedule_dialog.h"
 #include "window/help_window.h"
 #include "window/window_title.h"
+#include "history_view/history_window.h"
+#include "history_view/all_accounts_history.h"
 #include "platform/accounts.h"
 #include "platform/stored_settings.h"
 
@@ -18,6 +20,7 @@
 #include <QHelpEvent>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QPlainTextEdit>
@@ -650,8 +653,8 @@ TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_anothe
     ASSERT_TRUE(addAccount("店铺A", data));
     ASSERT_TRUE(addAccount("店铺B", data));
     storeQqNumber(data / "accounts" / "店铺B" / "sys.ini", "20002");
-    const AccountFiles defaults{std::string(kDefaultAccountName), data, folder / "sys.ini", data / "browser",
-                                folder / "history.csv"};
+    const AccountFiles defaults{std::string(kDefaultAccountName), data, data / "sys.ini", data / "browser",
+                                data / "history.csv"};
     window->useAccounts("店铺A", data, defaults);
     EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8(" - 账号：店铺A"))) << window->windowTitle().toStdString();
     auto* menu = window->findChild<QMenu*>(QStringLiteral("accountMenu"));
@@ -670,5 +673,24 @@ TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_anothe
     QObject::connect(window.get(), &MainWindow::accountSwitchRequested, [&asked](const QString& account) { asked = account; });
     other->trigger();
     EXPECT_EQ(asked.toStdString(), "店铺B");
+
+    // The history window shows this account's records, and on a tab of its
+    // own every account's, the account as a column, newest first.
+    const std::string header = "\xEF\xBB\xBF时间,角色,交易单号,宝贝,对方QQ,评价内容,结果\r\n";
+    ASSERT_TRUE(replaceFileBytes(data / "accounts" / "店铺B" / "history.csv",
+                                 header + "2024-05-02 10:00:00,卖家,2002,伞,21,好,已接受\r\n"));
+    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", header + "2024-05-01 10:00:00,卖家,1001,鞋,22,好,已提交\r\n"));
+    window->openRatingHistory();
+    HistoryWindow* history = window->historyWindow();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->tabs().count(), 3);
+    EXPECT_EQ(history->tabs().tabText(2).toStdString(), "全部账号");
+    history->tabs().setCurrentIndex(2);
+    const AllAccountsHistory& all = *history->allAccounts();
+    ASSERT_EQ(all.rowCount(), 2);
+    EXPECT_EQ(all.headerData(0, Qt::Horizontal).toString().toStdString(), "账号");
+    EXPECT_EQ(all.data(all.index(0, 0)).toString().toStdString(), "店铺B");
+    EXPECT_EQ(all.data(all.index(0, 3)).toString().toStdString(), "2002");
+    EXPECT_EQ(all.data(all.index(1, 0)).toString().toStdString(), "店铺A");
     nameAccountInTitles({});
 }
