@@ -125,9 +125,11 @@ TEST_F(AccountsFixture, two_accounts_run_at_once_each_into_its_own_files)
 {
     ASSERT_EQ(bulkrate("--add-account 甲 --qq 10001").status, 0);
     ASSERT_EQ(bulkrate("--add-account 乙 --qq 10001").status, 0);
-    const auto run = [this](const char* account, const char* text) {
-        return bulkrate(std::string("--account ") + account + " --demo --headless --buyer --text " + text +
-                        " --interval 8 --timeout 120");
+    // Each account's own stored text, as its window would have saved it.
+    ASSERT_TRUE(ProfileStore(data() / "accounts" / "甲" / "sys.ini").write(storedSettingsSection(), ratingTextKey(), "first-text"));
+    ASSERT_TRUE(ProfileStore(data() / "accounts" / "乙" / "sys.ini").write(storedSettingsSection(), ratingTextKey(), "second-text"));
+    const auto run = [this](const char* account, const char*) {
+        return bulkrate(std::string("--account ") + account + " --demo --headless --buyer --interval 8 --timeout 120");
     };
     auto first = std::async(std::launch::async, run, "甲", "first-text");
     auto second = std::async(std::launch::async, run, "乙", "second-text");
