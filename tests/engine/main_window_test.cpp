@@ -637,7 +637,8 @@ TEST_F(WindowFixture, the_help_link_opens_the_programs_own_help)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     const std::string text = help->toPlainText().toStdString();
-    for (const char* part : {"第一次使用", "我是买家", "评价已经全部完成", "未取得评价列表，已停止", "登录已失效，已停止", "history.csv", "定时评价"})
+    for (const char* part : {"第一次使用", "我是买家", "评价已经全部完成", "未取得评价列表，已停止", "登录已失效，已停止", "history.csv", "定时评价",
+                             "多个账号"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
         EXPECT_TRUE(help->grab().save(QString::fromUtf8(shots) + "/help-window.png"));
