@@ -1,5 +1,10 @@
 #include "run_end_notification.h"
 
+#include <chrono>
+
+#include "platform/append_file.h"
+#include "rating/run_journal.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -31,4 +36,14 @@ bool notifyRunEnded(DesktopNotifier& notifier, RunEnd how, const Text& status, c
     if (!notice)
         return false;
     return notifier.notify(toQString(notice->title), toQString(notice->body));
+}
+
+void tellScheduledRunNotBegun(const std::optional<std::filesystem::path>& historyFile, bool buyer, const Text& reason,
+                              const Text& advice, int exitStatus)
+{
+    if (historyFile && canHoldRecords(*historyFile))
+        (void)appendToRunJournal(runJournalFileFor(*historyFile),
+                                 runNotBegun(std::chrono::system_clock::now(), RunStartedBy::Schedule, buyer, reason,
+                                             exitStatus));
+    tellTheDesktopBeforeEnding(scheduledRunNotStarted(reason, advice));
 }

@@ -90,17 +90,11 @@ tl::expected<RunInputs, Text> readHeadlessInputs(const HeadlessOptions& options)
 
 namespace {
 
-// A scheduled run that could not begin is told on the desktop, with what
-// to do, and kept in the run journal for the morning.
+// A scheduled run that could not begin says why, where it is read later.
 void tellScheduledRunNotBegun(const HeadlessOptions& options, const Text& reason, const Text& advice, int status)
 {
-    if (!options.scheduled)
-        return;
-    if (options.historyFile)
-        (void)appendToRunJournal(runJournalFileFor(*options.historyFile),
-                                 runNotBegun(std::chrono::system_clock::now(), RunStartedBy::Schedule, options.buyer,
-                                             reason, status));
-    tellTheDesktopBeforeEnding(scheduledRunNotStarted(reason, advice));
+    if (options.scheduled)
+        ::tellScheduledRunNotBegun(options.historyFile, options.buyer, reason, advice, status);
 }
 
 // Nobody watches a scheduled run: every end that is not a complete run is

@@ -80,19 +80,28 @@ std::filesystem::path settingsFileOf(const CommandLine& options)
     return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
 }
 
-// The history in effect: --history FILE, else history.csv in the user's
-// data folder. The run journal lives beside it.
-std::filesystem::path historyFileOf(const CommandLine& options)
+// The default account's files: the settings file and the data folder's, as
+// they were before there were accounts.
+AccountFiles defaultAccountFiles()
 {
-    return options.historyFile ? std::filesystem::path(*options.historyFile)
-                               : folderOf(QStandardPaths::AppDataLocation) / "history.csv";
+    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
+    return {std::string(kDefaultAccountName), data,
+            settingsFileFor(std::nullopt, programDirectory(), folderOf(QStandardPaths::AppConfigLocation)),
+            data / "browser", data / "history.csv"};
 }
 
-// The browser data in effect: --browser-data DIR, else the user's data folder's.
+// The history in effect: --history FILE, else the default account's. The
+// run journal lives beside it.
+std::filesystem::path historyFileOf(const CommandLine& options)
+{
+    return options.historyFile ? std::filesystem::path(*options.historyFile) : defaultAccountFiles().historyFile;
+}
+
+// The browser data in effect: --browser-data DIR, else the default account's.
 QString browserDataOf(const CommandLine& options)
 {
     return options.browserData ? QString::fromStdString(*options.browserData)
-                               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/browser";
+                               : QString::fromStdString(defaultAccountFiles().browserData.string());
 }
 
 // The user's own folders are made when the program keeps a file there; a
@@ -129,21 +138,10 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
 // would take them.
 std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFile, bool buyer)
 {
-    GivenRunInputs nothingGiven;
-    nothingGiven.buyer = buyer;
-    const tl::expected<RunInputs, Text> read = readStoredRunInputs(settingsFile, nothingGiven);
+    const tl::expected<RunInputs, Text> read = readStoredRunInputs(settingsFile, buyer);
     return read ? std::nullopt : std::optional<Text>(read.error());
 }
 
-// The default account's files: the settings file and the data folder's, as
-// they were before there were accounts.
-AccountFiles defaultAccountFiles()
-{
-    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
-    return {std::string(kDefaultAccountName), data,
-            settingsFileFor(std::nullopt, programDirectory(), folderOf(QStandardPaths::AppConfigLocation)),
-            data / "browser", data / "history.csv"};
-}
 
 // --account NAME: the account's files where no option names others.
 std::optional<std::string> useAccountFiles(CommandLine& options)
@@ -284,13 +282,8 @@ int runInspect(const CommandLine& options)
 void refuseStart(const Text& told, const CommandLine& options, const Text& advice = {})
 {
     std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
-    if (options.scheduled) {
-        if (canHoldRecords(historyFileOf(options)))
-            (void)appendToRunJournal(runJournalFileFor(historyFileOf(options)),
-                                     runNotBegun(std::chrono::system_clock::now(), RunStartedBy::Schedule,
-                                                 options.buyer, told, kExitUsage));
-        tellTheDesktopBeforeEnding(scheduledRunNotStarted(told, advice));
-    }
+    if (options.scheduled)
+        tellScheduledRunNotBegun(historyFileOf(options), options.buyer, told, advice, kExitUsage);
     if (options.headless)
         return;
     QMessageBox box(QMessageBox::NoIcon, programDisplayName(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);

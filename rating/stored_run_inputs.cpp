@@ -22,3 +22,10 @@ tl::expected<RunInputs, Text> readStoredRunInputs(const std::filesystem::path& s
         given.skippedCounterparts ? *given.skippedCounterparts : asSkipSet(readSkipList(settings));
     return inputs;
 }
+
+tl::expected<RunInputs, Text> readStoredRunInputs(const std::filesystem::path& settingsFile, bool buyer)
+{
+    GivenRunInputs roleOnly;
+    roleOnly.buyer = buyer;
+    return readStoredRunInputs(settingsFile, roleOnly);
+}

@@ -25,3 +25,5 @@ struct GivenRunInputs {
 
 // The inputs, or why Start would refuse them.
 tl::expected<RunInputs, Text> readStoredRunInputs(const std::filesystem::path& settingsFile, const GivenRunInputs& given);
+// The same with nothing given but the role: what a schedule would run.
+tl::expected<RunInputs, Text> readStoredRunInputs(const std::filesystem::path& settingsFile, bool buyer);

@@ -44,6 +44,28 @@ std::optional<QString> busy(const AccountMenuContext& context, const std::string
     return std::nullopt;
 }
 
+// Asks which of the other accounts `title` is for; nothing, after saying
+// why (`noneText`, or `refusedPrefix` and the reason), when none may be.
+std::optional<QString> chooseAnotherAccount(QWidget* window, const AccountMenuContext& context, const char* title,
+                                            const char* noneText, const char* refusedPrefix)
+{
+    const QStringList others = othersOf(context);
+    if (others.isEmpty()) {
+        tell(window, QString::fromUtf8(noneText));
+        return std::nullopt;
+    }
+    bool given = false;
+    const QString name = QInputDialog::getItem(window, QString::fromUtf8(title), QString::fromUtf8("账号："), others, 0,
+                                               false, &given);
+    if (!given)
+        return std::nullopt;
+    if (const std::optional<QString> why = busy(context, name.toStdString())) {
+        tell(window, QString::fromUtf8(refusedPrefix) + *why);
+        return std::nullopt;
+    }
+    return name;
+}
+
 void addAccountFrom(QWidget* window, const AccountMenuContext& context)
 {
     bool given = false;
@@ -69,54 +91,35 @@ void addAccountFrom(QWidget* window, const AccountMenuContext& context)
 
 void renameAccountFrom(QWidget* window, const AccountMenuContext& context)
 {
-    const QStringList others = othersOf(context);
-    if (others.isEmpty()) {
-        tell(window, QString::fromUtf8("没有可以改名的账号：“默认”账号和本窗口的账号不能在这里改名。"));
+    const std::optional<QString> name =
+        chooseAnotherAccount(window, context, "重命名账号", "没有可以改名的账号：“默认”账号和本窗口的账号不能在这里改名。", "没有改名：");
+    if (!name)
         return;
-    }
     bool given = false;
-    const QString name = QInputDialog::getItem(window, QString::fromUtf8("重命名账号"), QString::fromUtf8("账号："), others, 0,
-                                               false, &given);
-    if (!given)
-        return;
-    if (const std::optional<QString> why = busy(context, name.toStdString())) {
-        tell(window, QString::fromUtf8("没有改名：") + *why);
-        return;
-    }
     const QString newName = QInputDialog::getText(window, QString::fromUtf8("重命名账号"), QString::fromUtf8("新的名称："),
-                                                  QLineEdit::Normal, name, &given);
-    if (!given || newName.trimmed() == name)
+                                                  QLineEdit::Normal, *name, &given);
+    if (!given || newName.trimmed() == *name)
         return;
-    const auto renamed = renameAccount(name.toStdString(), newName.trimmed().toStdString(), context.dataFolder);
-    tell(window, renamed ? QString::fromUtf8("账号“%1”已改名为“%2”。").arg(name, newName.trimmed())
+    const auto renamed = renameAccount(name->toStdString(), newName.trimmed().toStdString(), context.dataFolder);
+    tell(window, renamed ? QString::fromUtf8("账号“%1”已改名为“%2”。").arg(*name, newName.trimmed())
                          : QString::fromUtf8("没有改名：") + fromUtf8(renamed.error()));
 }
 
 void removeAccountFrom(QWidget* window, const AccountMenuContext& context)
 {
-    const QStringList others = othersOf(context);
-    if (others.isEmpty()) {
-        tell(window, QString::fromUtf8("没有可以删除的账号：“默认”账号的文件从不删除，本窗口的账号不能在这里删除。"));
+    const std::optional<QString> name = chooseAnotherAccount(
+        window, context, "删除账号", "没有可以删除的账号：“默认”账号的文件从不删除，本窗口的账号不能在这里删除。", "没有删除：");
+    if (!name)
         return;
-    }
-    bool given = false;
-    const QString name = QInputDialog::getItem(window, QString::fromUtf8("删除账号"), QString::fromUtf8("账号："), others, 0,
-                                               false, &given);
-    if (!given)
-        return;
-    if (const std::optional<QString> why = busy(context, name.toStdString())) {
-        tell(window, QString::fromUtf8("没有删除：") + *why);
-        return;
-    }
-    const std::optional<AccountFiles> account = findAccount(name.toStdString(), context.dataFolder, context.defaultFiles);
+    const std::optional<AccountFiles> account = findAccount(name->toStdString(), context.dataFolder, context.defaultFiles);
     const QString asked =
         QString::fromUtf8("删除账号“%1”？将删除文件夹 %2 和其中的一切：设置（QQ号码、评价内容、评价内容库、不评价名单）、"
                           "登录信息和浏览器数据、评价记录和运行记录。删除后不能恢复。")
-            .arg(name, QString::fromStdString(account ? account->folder.string() : std::string()));
+            .arg(*name, QString::fromStdString(account ? account->folder.string() : std::string()));
     if (QMessageBox::question(window, QString::fromUtf8("删除账号"), asked) != QMessageBox::Yes)
         return;
-    const auto removed = removeAccount(name.toStdString(), context.dataFolder);
-    tell(window, removed ? QString::fromUtf8("账号“%1”已删除。").arg(name)
+    const auto removed = removeAccount(name->toStdString(), context.dataFolder);
+    tell(window, removed ? QString::fromUtf8("账号“%1”已删除。").arg(*name)
                          : QString::fromUtf8("没有删除：") + fromUtf8(removed.error()));
 }
 

@@ -39,9 +39,7 @@ QString lastLineOf(const QByteArray& output)
 
 QString dailyRunSummary(const DailyRun& run)
 {
-    GivenRunInputs nothingGiven;
-    nothingGiven.buyer = run.buyer;
-    const tl::expected<RunInputs, Text> inputs = readStoredRunInputs(run.settingsFile, nothingGiven);
+    const tl::expected<RunInputs, Text> inputs = readStoredRunInputs(run.settingsFile, run.buyer);
     if (!inputs)
         return QString::fromUtf8("现在保存的内容不能评价：") + fromGbk(inputs.error());
     QString text = inputs->ratingTexts.empty()
@@ -204,9 +202,7 @@ void ScheduleDialog::tryAccept()
     std::function<ScheduleOutcome()> change;
     if (daily_->isChecked()) {
         // A schedule whose stored inputs Start would refuse would fail every night.
-        GivenRunInputs nothingGiven;
-        nothingGiven.buyer = buyer_;
-        if (const auto inputs = readStoredRunInputs(files_.settingsFile, nothingGiven); !inputs) {
+        if (const auto inputs = readStoredRunInputs(files_.settingsFile, buyer_); !inputs) {
             outcome_->setText(QString::fromUtf8("定时评价没有设定：") + fromGbk(inputs.error()));
             return;
         }
@@ -237,6 +233,14 @@ void ScheduleDialog::tryAccept()
     }).detach();
 }
 
+void ScheduleDialog::reject()
+{
+    // The files and systemctl are being dealt with: the dialog stays to say
+    // what came of it.
+    if (!working_)
+        QDialog::reject();
+}
+
 void ScheduleDialog::showScheduleOutcome(const ScheduleOutcome& done, bool daily)
 {
     working_ = false;
@@ -252,6 +256,7 @@ void ScheduleDialog::setControlsEnabled(bool enabled)
 {
     daily_->setEnabled(enabled);
     time_->setEnabled(enabled && daily_->isChecked());
-    if (QPushButton* ok = buttons_->button(QDialogButtonBox::Ok))
-        ok->setEnabled(enabled);
+    for (const auto button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+        if (QPushButton* shown = buttons_->button(button))
+            shown->setEnabled(enabled);
 }

@@ -44,6 +44,9 @@ public:
     // dialog shows that it is busy.
     void tryAccept();
     bool working() const { return working_; }
+    // Cancel, Esc or the close button: not while the schedule is being
+    // written, whose outcome the dialog is there to tell.
+    void reject() override;
     // "立即试运行": the scheduled command once now, as the timer would start
     // it (handed to the window open on its browser data); its outcome is
     // shown when it has ended.

@@ -431,17 +431,8 @@ TEST(headless_cli, a_second_window_start_on_the_same_browser_data_hands_over_and
     const std::string arguments = "--account-base " + base + " --shop-base " + base + " --chat-base " + base +
                                   " --settings " + (folder / "sys.ini").string() + " --history " +
                                   (folder / "history.csv").string() + " --browser-data " + (folder / "browser").string();
-    const pid_t first = fork();
+    const pid_t first = startWindow(arguments);
     ASSERT_GE(first, 0);
-    if (first == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl("/bin/sh", "sh", "-c", (std::string("exec ") + BULKRATE_BINARY + " " + arguments).c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // The first holds the folder once its lock file names it.
     for (int i = 0; i < 600 && readFileBytes(folder / "browser" / "bulkrate.lock").value_or("").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -451,10 +442,7 @@ TEST(headless_cli, a_second_window_start_on_the_same_browser_data_hands_over_and
         runProgram("QT_QPA_PLATFORM=offscreen timeout -s KILL 60 " + std::string(BULKRATE_BINARY) + " " + arguments);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance is still running";
-    kill(first, SIGTERM);
-    int status = 0;
-    waitpid(first, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(endWindow(first), 0);
 }
 
 // A machine renamed since (or another one sharing the folder) leaves a lock

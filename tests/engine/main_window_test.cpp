@@ -660,7 +660,8 @@ TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_anothe
     EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8(" - 账号：店铺A"))) << window->windowTitle().toStdString();
     auto* menu = window->findChild<QMenu*>(QStringLiteral("accountMenu"));
     ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
+    menu->popup(window->mapToGlobal(QPoint(20, 20))); // as the context menu opens it
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QStringList entries;
     QAction* other = nullptr;
     for (QAction* action : menu->actions()) {
@@ -672,7 +673,11 @@ TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_anothe
     ASSERT_NE(other, nullptr);
     QString asked;
     QObject::connect(window.get(), &MainWindow::accountSwitchRequested, [&asked](const QString& account) { asked = account; });
-    other->trigger();
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        EXPECT_TRUE(menu->grab().save(QString::fromUtf8(shots) + "/account-menu.png"));
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(other).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
     EXPECT_EQ(asked.toStdString(), "店铺B");
 
     // The history window shows this account's records, and on a tab of its
@@ -687,6 +692,10 @@ TEST_F(WindowFixture, the_account_menu_lists_the_accounts_and_switches_to_anothe
     ASSERT_EQ(history->tabs().count(), 3);
     EXPECT_EQ(history->tabs().tabText(2).toStdString(), "全部账号");
     history->tabs().setCurrentIndex(2);
+    if (const char* shots = std::getenv("BULKRATE_SCREENSHOTS")) {
+        QApplication::processEvents();
+        EXPECT_TRUE(history->grab().save(QString::fromUtf8(shots) + "/history-all-accounts.png"));
+    }
     const AllAccountsHistory& all = *history->allAccounts();
     ASSERT_EQ(all.rowCount(), 2);
     EXPECT_EQ(all.headerData(0, Qt::Horizontal).toString().toStdString(), "账号");

@@ -483,19 +483,26 @@ TEST(schedule_dialog, shows_the_last_scheduled_run_and_tries_the_scheduled_comma
     EXPECT_EQ(dialog.outcome()->text().toStdString(), "试运行没有开始（退出状态2）：定时评价没有开始：不能评价");
 }
 
+// The windows other than the main one, over a history of odd lines.
+class EveryWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile())); }
+    std::vector<QWidget*> all() { return {&history, &schedule, &skipList}; }
+
+    TemporaryFolder folder;
+    HistoryWindow history{folder / "history.csv"};
+    ScheduleDialog schedule{ScheduleDialogFiles{folder / "sys.ini", folder / "history.csv", folder / "units",
+                                                "/usr/bin/bulkrate", folder / "browser"},
+                            false, [](const QStringList&) { return SystemctlAnswer{0, {}}; }};
+    SkipListDialog skipList{folder / "sys.ini"};
+};
+
 // At any scale factor every window opens within the screen, all of it
 // reachable: this test runs once more at a scale factor of 2 on a screen of
 // 1600 by 1000, where the windows have 800 by 500 to open in.
-TEST(windows, open_within_the_screen)
+TEST_F(EveryWindow, opens_within_the_screen)
 {
-    TemporaryFolder folder;
-    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
-    HistoryWindow history(folder / "history.csv");
-    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
-                                    folder / "browser"};
-    ScheduleDialog schedule(files, false, [](const QStringList&) { return 0; });
-    SkipListDialog skipList(folder / "sys.ini");
-    for (QWidget* window : std::initializer_list<QWidget*>{&history, &schedule, &skipList}) {
+    for (QWidget* window : all()) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -508,16 +515,9 @@ TEST(windows, open_within_the_screen)
     }
 }
 
-TEST(windows, esc_and_ctrl_w_close_every_window_but_the_main_one)
+TEST_F(EveryWindow, closes_on_esc_and_ctrl_w)
 {
-    TemporaryFolder folder;
-    ASSERT_TRUE(replaceFileBytes(folder / "history.csv", oddFile()));
-    HistoryWindow history(folder / "history.csv");
-    const ScheduleDialogFiles files{folder / "sys.ini", folder / "history.csv", folder / "units", "/usr/bin/bulkrate",
-                                    folder / "browser"};
-    ScheduleDialog schedule(files, false, [](const QStringList&) { return 0; });
-    SkipListDialog skipList(folder / "sys.ini");
-    for (QWidget* window : std::initializer_list<QWidget*>{&history, &schedule, &skipList})
+    for (QWidget* window : all())
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
                                              std::pair{Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
             SCOPED_TRACE(window->windowTitle().toStdString() + (key == Qt::Key_W ? " Ctrl+W" : " Esc"));
