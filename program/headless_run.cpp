@@ -14,9 +14,11 @@
 #include "platform/stored_settings.h"
 #include "platform_qt/browser_control.h"
 #include "platform_qt/quit_signals.h"
+#include "platform_qt/unicode_text.h"
 #include "platform_qt/widget_controls.h"
 #include "rating/rating_run.h"
 #include "rating/rating_texts.h"
+#include "rating/run_browsers.h"
 #include "rating/run_inputs.h"
 #include "rating/run_journal.h"
 #include "rating/stored_run_inputs.h"
@@ -46,14 +48,15 @@ class RunBrowserSet {
 public:
     RunBrowserSet()
     {
-        for (int number = 2; number <= 12; ++number) {
-            auto* browser = BrowserControl::withoutView(
-                &holder_, number == 2 ? BrowserControl::PageLife::Kept : BrowserControl::PageLife::ReleasedWhenAnswered);
-            browser->setObjectName(QString::fromUtf8("网页浏览框") + QString::number(number));
-            browsers_[gbk("网页浏览框") + integerToText(number)] = browser;
+        for (int number = kListBrowser; number <= kLastRatingBrowser; ++number) {
+            auto* browser = BrowserControl::withoutView(&holder_, keepsItsPage(number)
+                                                                      ? BrowserControl::PageLife::Kept
+                                                                      : BrowserControl::PageLife::ReleasedWhenAnswered);
+            browser->setObjectName(toQString(browserName(number)));
+            browsers_[browserName(number)] = browser;
         }
     }
-    BrowserControl& list() { return named(gbk("网页浏览框2")); }
+    BrowserControl& list() { return named(browserName(kListBrowser)); }
     BrowserControl& named(const Text& name) { return *browsers_.at(name); }
 
 private:

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/encoding.h"
+#include "rating/run_browsers.h"
 #include "text/text_services.h"
 
 Text browserForRow(int row)
@@ -12,7 +13,7 @@ Text browserForRow(int row)
         browser = 13 - row;
     else if (row == 11)
         browser = 9;
-    return "网页浏览框"_gbk + integerToText(browser);
+    return browserName(browser);
 }
 
 bool isSafeNumber(const Text& number)

@@ -4,21 +4,15 @@
 
 #include "platform/encoding.h"
 #include "marketplace/login_page.h"
+#include "rating/run_browsers.h"
 #include "text/text_services.h"
-
-namespace {
-
-constexpr int kFirstRatingBrowser = 3;
-constexpr int kLastRatingBrowser = 12;
-
-} // namespace
 
 std::optional<Text> SubmissionBrowsers::freeBrowser(const Text& preferred) const
 {
     if (!loading_.contains(preferred))
         return preferred;
     for (int number = kFirstRatingBrowser; number <= kLastRatingBrowser; ++number) {
-        const Text name = "网页浏览框"_gbk + integerToText(number);
+        const Text name = browserName(number);
         if (!loading_.contains(name))
             return name;
     }

@@ -83,7 +83,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     });
     run_ = std::make_unique<RatingRun>(
         *runView_,
-        RunBrowsers{*browser(2), [this](const Text& name) -> Browser& { return controls_.browserNamed(name); }},
+        RunBrowsers{*browser(kListBrowser), [this](const Text& name) -> Browser& { return controls_.browserNamed(name); }},
         timer_, clock_, sites_);
     ratingTexts_ = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     skippedCounterparts_ = [this] { return asSkipSet(readSkipList(ProfileStore(settingsFile_))); };
@@ -97,7 +97,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
     // The box takes a text whole; Start refuses one that cannot be sent.
     auto* byteCounter = new RatingTextCounter(controls_.ratingTextBox);
     dealList_ =
-        std::make_unique<DealListControls>(DealListControls{*browser(1), dealListSummary_, dealListBox_, events_});
+        std::make_unique<DealListControls>(DealListControls{*browser(kShownBrowser), dealListSummary_, dealListBox_, events_});
     textsNotice_ = new RatingTextsNotice(controls_.ratingTextBox, byteCounter);
     followVisibleBrowser();
     bindEvents();
@@ -116,22 +116,22 @@ void MainWindow::useSites(SiteConfig sites)
     sites_ = std::move(sites);
     pointLinksAt(controls_, sites_);
     run_->useSites(sites_);
-    browser(1)->navigate(accountStartAddress(sites_));
+    browser(kShownBrowser)->navigate(accountStartAddress(sites_));
 }
 
 void MainWindow::followVisibleBrowser()
 {
     unreachablePage_ = new SiteUnreachablePage(this);
     unreachablePage_->setGeometry(controls_.visibleBrowser->geometry());
-    connect(browser(1), &BrowserControl::pageShown, unreachablePage_, &QWidget::hide);
+    connect(browser(kShownBrowser), &BrowserControl::pageShown, unreachablePage_, &QWidget::hide);
     // A site that answered with an error status shows its own page.
-    connect(browser(1), &BrowserControl::siteNotReached, this, [this](const QString& address, int errorCode) {
+    connect(browser(kShownBrowser), &BrowserControl::siteNotReached, this, [this](const QString& address, int errorCode) {
         unreachablePage_->showFailure(address, errorCode, QString::fromStdString(settingsFile_.string()));
     });
     connect(unreachablePage_, &SiteUnreachablePage::siteSettingsRequested, this, &MainWindow::openSiteSettings);
     connect(unreachablePage_, &SiteUnreachablePage::demoRequested, this, &MainWindow::tryDemoMarketplace);
     connect(unreachablePage_, &SiteUnreachablePage::retryRequested, this,
-            [this] { browser(1)->navigate(accountStartAddress(sites_)); });
+            [this] { browser(kShownBrowser)->navigate(accountStartAddress(sites_)); });
 }
 
 bool MainWindow::refusedDuringARun(const char* what)
@@ -234,7 +234,7 @@ void MainWindow::openToolPanel()
 
 void MainWindow::showPageHtml()
 {
-    if (PageHtmlDialog* shown = openPageHtmlDialog(this, *browser(1), messages_, pageHtmlDialog_))
+    if (PageHtmlDialog* shown = openPageHtmlDialog(this, *browser(kShownBrowser), messages_, pageHtmlDialog_))
         pageHtmlDialog_ = shown;
 }
 
@@ -330,14 +330,14 @@ void MainWindow::bindEvents()
     connect(controls_.dealListBox, &QListWidget::itemSelectionChanged, this,
             handle([this] { onDealSelected(*dealList_, sites_); }));
     connect(controls_.openRatingListButton, &QPushButton::clicked, this,
-            handle([this] { onOpenRatingListClicked(*browser(1), sites_); }));
-    connect(controls_.fillRatingButton, &QPushButton::clicked, this, handle([this] { onFillRatingClicked(*browser(1)); }));
+            handle([this] { onOpenRatingListClicked(*browser(kShownBrowser), sites_); }));
+    connect(controls_.fillRatingButton, &QPushButton::clicked, this, handle([this] { onFillRatingClicked(*browser(kShownBrowser)); }));
     connect(controls_.tickPositiveButton, &QRadioButton::clicked, this,
-            handle([this] { onTickPositiveClicked(*browser(1)); }));
+            handle([this] { onTickPositiveClicked(*browser(kShownBrowser)); }));
     connect(controls_.submitRatingButton, &QPushButton::clicked, this,
             handle([this] {
                 // A rating sent by hand goes to the history as a run's does.
-                if (const std::optional<SubmittedRatingForm> sent = onSubmitRatingClicked(*browser(1)))
+                if (const std::optional<SubmittedRatingForm> sent = onSubmitRatingClicked(*browser(kShownBrowser)))
                     runView_->ratingRecorded(handSentRating(*sent, chosenDeal(*dealList_), buyerBox_.isChecked(), clock_.now()));
             }));
     connect(controls_.helpLink, &QLabel::linkActivated, this, [this] { openHelpWindow(this); });
@@ -388,12 +388,12 @@ void MainWindow::onWindowCreated()
         QApplication::setStyle(themed);
     fitCaptions(this);
     auto* firstLoad = new QObject(this);
-    connect(browser(1), &BrowserControl::loadFinished, firstLoad, [this, firstLoad] {
+    connect(browser(kShownBrowser), &BrowserControl::loadFinished, firstLoad, [this, firstLoad] {
         firstLoad->deleteLater();
         startPageSettled_ = true;
         emit startPageDone();
     });
-    browser(1)->navigate(accountStartAddress(sites_));
+    browser(kShownBrowser)->navigate(accountStartAddress(sites_));
     loadSettings(*settings_);
     showRatingTextsInUse();
 }

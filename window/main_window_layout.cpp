@@ -72,14 +72,13 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
 }
 
 // Only read, never shown: without a view, and without a page until one is
-// needed. The list browser keeps its page for the next list; a rating
-// browser's answer is known from its load alone, so its page goes then.
+// needed.
 BrowserControl* hiddenBrowser(QWidget* window, int number, int l, int t, int w, int h)
 {
-    const std::string name = "网页浏览框" + std::to_string(number);
-    auto* browser = BrowserControl::withoutView(window, number == 2 ? BrowserControl::PageLife::Kept
-                                                                    : BrowserControl::PageLife::ReleasedWhenAnswered);
-    return place(browser, name.c_str(), l, t, w, h);
+    auto* browser = BrowserControl::withoutView(window, keepsItsPage(number)
+                                                            ? BrowserControl::PageLife::Kept
+                                                            : BrowserControl::PageLife::ReleasedWhenAnswered);
+    return place(browser, gbkToUtf8(browserName(number)).c_str(), l, t, w, h);
 }
 
 constexpr int kSmallestCaptionPixels = 9;
@@ -175,7 +174,7 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.statusLabel = place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
     c.speedHintLabel = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
 
-    c.visibleBrowser = place(new BrowserControl(window, true), "网页浏览框1", 0, 222, 930, 304);
+    c.visibleBrowser = place(new BrowserControl(window, true), gbkToUtf8(browserName(kShownBrowser)).c_str(), 0, 222, 930, 304);
 
     // The project's own short texts; the links lead to the marketplace the
     // tool is pointed at.
@@ -193,7 +192,7 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     // Beyond the right edge: they exist and work, out of sight.
     c.timer = new QTimer(window);
     c.timer->setObjectName(QString::fromUtf8("时钟1"));
-    c.listBrowser = hiddenBrowser(window, 2, 1016, 144, 32, 24);
+    c.listBrowser = hiddenBrowser(window, kListBrowser, 1016, 144, 32, 24);
     c.ratingBrowsers[0] = hiddenBrowser(window, 3, 968, 232, 32, 32);
     c.ratingBrowsers[1] = hiddenBrowser(window, 4, 1008, 232, 48, 40);
     c.ratingBrowsers[2] = hiddenBrowser(window, 5, 968, 272, 40, 24);
@@ -232,9 +231,7 @@ void pointLinksAt(const MainWindowControls& c, const SiteConfig& sites)
 
 BrowserControl& MainWindowControls::browserNamed(const Text& name) const
 {
-    static const Text prefix = gbk("网页浏览框");
-    const int number = name.rfind(prefix, 0) == 0 ? static_cast<int>(textToNumber(name.substr(prefix.size()))) : 0;
-    BrowserControl* control = browserNumbered(number);
+    BrowserControl* control = browserNumbered(browserNumber(name).value_or(0));
     if (control == nullptr)
         throw std::logic_error("no browser control named " + gbkToUtf8(name));
     return *control;

@@ -2,6 +2,7 @@
 // Builds the window's widgets at their designed places, named by their
 // control names. No behaviour here.
 
+#include "rating/run_browsers.h"
 #include "text/text.h"
 #include <QMargins>
 #include <QRect>
@@ -41,7 +42,7 @@ struct MainWindowControls {
     QTimer* timer;                         // 时钟1: the run's one-second tick
     BrowserControl* visibleBrowser;        // 网页浏览框1
     BrowserControl* listBrowser;           // 网页浏览框2: loads the rating list
-    std::array<BrowserControl*, 10> ratingBrowsers; // 网页浏览框3 … 网页浏览框12
+    std::array<BrowserControl*, kLastRatingBrowser - kFirstRatingBrowser + 1> ratingBrowsers; // 网页浏览框3 … 网页浏览框12
     // The tool controls beyond the right edge.
     QPushButton* openRatingListButton;     // 按钮1
     QPushButton* listDealsButton;          // 按钮2
@@ -72,11 +73,13 @@ struct MainWindowControls {
     // 网页浏览框`number`, or nullptr outside 1..12.
     BrowserControl* browserNumbered(int number) const
     {
-        if (number == 1)
+        if (number == kShownBrowser)
             return visibleBrowser;
-        if (number == 2)
+        if (number == kListBrowser)
             return listBrowser;
-        return number >= 3 && number <= 12 ? ratingBrowsers[static_cast<std::size_t>(number - 3)] : nullptr;
+        return number >= kFirstRatingBrowser && number <= kLastRatingBrowser
+                   ? ratingBrowsers[static_cast<std::size_t>(number - kFirstRatingBrowser)]
+                   : nullptr;
     }
     // The browser the run names by its control name, 网页浏览框2 to
     // 网页浏览框12; a name of no browser is a fault of the program.

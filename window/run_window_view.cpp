@@ -71,7 +71,7 @@ void RunWindowView::runEnded(const RunEndReport& end)
     showPassProgress(0, 0);
     // A rating list the user had open is out of date once the run has
     // rated its deals.
-    BrowserControl& visible = *controls_.browserNumbered(1);
+    BrowserControl& visible = *controls_.browserNumbered(kShownBrowser);
     const QUrl shown = visible.shownAddress();
     if (shown.path() == QStringLiteral("/cgi-bin/rating") &&
         shown.toString().startsWith(QString::fromStdString(sites_.accountBase) + "/"))

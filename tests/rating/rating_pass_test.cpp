@@ -1,4 +1,5 @@
 #include "rating/rating_pass.h"
+#include "rating/run_browsers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,38 @@ TEST(browser_for_row, rows_share_browsers_only_beyond_ten)
     const int expected[] = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 9, 4, 4};
     for (int row = 1; row <= 13; ++row)
         EXPECT_EQ(browserForRow(row), G("网页浏览框") + std::to_string(expected[row - 1])) << "row " << row;
+}
+
+TEST(browser_names, a_name_is_read_back_only_when_it_names_one_of_the_twelve)
+{
+    const auto check = [](const Text& name, std::optional<int> number) {
+        EXPECT_EQ(browserNumber(name), number) << name;
+        if (number) {
+            EXPECT_EQ(browserName(*number), name);
+        }
+    };
+    check(G("网页浏览框1"), 1);
+    check(G("网页浏览框2"), 2);
+    check(G("网页浏览框12"), 12);
+    check(G("网页浏览框13"), std::nullopt);
+    check(G("网页浏览框0"), std::nullopt);
+    check(G("网页浏览框03"), std::nullopt);
+    check(G("网页浏览框"), std::nullopt);
+    check(G("网页浏览框3x"), std::nullopt);
+    check(G("网页浏览框-3"), std::nullopt);
+    check(G("编辑框3"), std::nullopt);
+    check(G("x网页浏览框3"), std::nullopt);
+}
+
+TEST(browser_names, only_the_list_browser_keeps_its_page_among_the_hidden_ones)
+{
+    EXPECT_EQ(browserRole(kShownBrowser), BrowserRole::Shown);
+    EXPECT_EQ(browserRole(kListBrowser), BrowserRole::List);
+    EXPECT_TRUE(keepsItsPage(kListBrowser));
+    for (int number = kFirstRatingBrowser; number <= kLastRatingBrowser; ++number) {
+        EXPECT_EQ(browserRole(number), BrowserRole::Rating) << number;
+        EXPECT_FALSE(keepsItsPage(number)) << number;
+    }
 }
 
 TEST(rating_pass, every_deal_row_is_planned_even_after_a_second_row_without_deal)
