@@ -1,14 +1,13 @@
 // The read of a whole document's HTML that never waits on the page: its
 // answers are taken as they come on the event loop.
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 
-#include "platform_qt/legacy_html_reply.h"
+#include "platform_qt/html_read_flow.h"
 #include "platform_qt/web_engine_automation.h"
 
 namespace {
@@ -17,9 +16,7 @@ namespace {
 // event loop.
 struct DocumentRead {
     std::function<void(std::optional<Text>)> done;
-    QElapsedTimer elapsed;
-    QVariantMap answer;
-    std::unique_ptr<PartedHtmlAnswer> html;
+    HtmlReadFlow flow;
     bool finished = false;
     // The document lacked the bridge and was given it.
     bool bridgeGiven = false;
@@ -29,9 +26,10 @@ struct DocumentRead {
         if (finished)
             return;
         finished = true;
-        html.reset();
+        flow.giveUp();
         done(std::move(written));
     }
+    void finish() { finish(flow.written()); }
 };
 
 } // namespace
@@ -40,7 +38,6 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
 {
     auto read = std::make_shared<DocumentRead>();
     read->done = std::move(done);
-    read->elapsed.start();
     if (!page_)
         return QTimer::singleShot(0, this, [read] { read->finish(std::nullopt); });
     // The longest any read may take; the page's element count may set a
@@ -71,30 +68,18 @@ void WebEngineAutomation::readDocumentHtml(std::function<void(std::optional<Text
         const QVariantMap reply = value.toMap();
         bool isNumber = false;
         const double count = reply.value(QStringLiteral("c")).toDouble(&isNumber);
-        const qint64 left = ::htmlReadTimeoutMs(isNumber ? std::optional<double>(count) : std::nullopt) -
-                            read->elapsed.elapsed();
-        read->answer = reply.value(QStringLiteral("h")).toMap();
-        if (left <= 0 || read->answer.value(QStringLiteral("t")).toString() != QLatin1String("h"))
-            return read->finish(std::nullopt);
-        if (read->answer.value(QStringLiteral("p")).toDouble() == 1)
-            return read->finish(writtenLegacyHtml(read->answer));
-        const std::optional<MarkupParts> parts = announcedParts(read->answer);
-        if (!parts)
-            return read->finish(std::nullopt);
-        QTimer::singleShot(static_cast<int>(left), self, [read] { read->finish(std::nullopt); });
-        read->html = std::make_unique<PartedHtmlAnswer>(read->answer, *parts);
-        const QStringList requests = self->markupPartRequests(*parts);
-        for (std::size_t part = 1; part < parts->partCount(); ++part) {
+        const qint64 bound = ::htmlReadTimeoutMs(isNumber ? std::optional<double>(count) : std::nullopt);
+        if (read->flow.takeFirstAnswer(reply.value(QStringLiteral("h")), bound) == HtmlReadFlow::Next::Nothing)
+            return read->finish();
+        QTimer::singleShot(static_cast<int>(read->flow.millisecondsLeft()), self, [read] { read->finish(std::nullopt); });
+        const QStringList requests = self->markupPartRequests(read->flow.parts());
+        for (std::size_t part = 1; part < read->flow.parts().partCount(); ++part) {
             const QString& request = requests[static_cast<qsizetype>(part - 1)];
             self->page_->runJavaScript(request, kProgramScriptWorld, [read, part, self](const QVariant& text) {
                 if (read->finished || !self)
                     return;
-                // The document went away meanwhile, or the page answers
-                // otherwise than it cut.
-                if (!read->html->arrived(part, text))
-                    return read->finish(std::nullopt);
-                if (read->html->allArrived())
-                    read->finish(read->html->finish());
+                if (read->flow.takePart(part, text) == HtmlReadFlow::Next::Nothing)
+                    read->finish();
             });
         }
     };

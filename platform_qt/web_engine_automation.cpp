@@ -1,6 +1,5 @@
 #include "web_engine_automation.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +16,7 @@
 #include <optional>
 
 #include "platform/wait_scope.h"
+#include "platform_qt/html_read_flow.h"
 #include "platform_qt/legacy_html_reply.h"
 #include "platform_qt/unicode_text.h"
 
@@ -377,28 +377,17 @@ AutomationPeer::Result WebEngineAutomation::get(const AutoHandle& object, std::s
 // parts, all asked for at once and all within the read's one bound.
 AutomationPeer::Result WebEngineAutomation::readHtml(const AutoHandle& object, std::string_view name)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    HtmlReadFlow read;
     const int timeoutMs = htmlReadTimeoutMs();
     const Reply reply = run(operation("html", {handleJson(object), toQString(name), rawTextNames()}), timeoutMs);
     if (!reply.answered)
         return {true, {}};
     if (reply.value.typeId() == QMetaType::QString)
         return decode(reply.value);
-    QVariantMap answer = reply.value.toMap();
-    if (answer.value(QStringLiteral("t")).toString() != QLatin1String("h") ||
-        answer.value(QStringLiteral("p")).toDouble() == 1)
-        return decode(reply.value);
-    const std::optional<MarkupParts> parts = announcedParts(answer);
-    if (!parts)
-        return {true, {}};
-    const qint64 left = timeoutMs - elapsed.elapsed();
-    if (left <= 0)
-        return {true, {}};
-    PartedHtmlAnswer html(answer, *parts);
-    runAll(markupPartRequests(*parts), static_cast<int>(left),
-           [&html](qsizetype index, const QVariant& text) { html.arrived(static_cast<std::size_t>(index) + 1, text); });
-    std::optional<Text> written = html.finish();
+    if (read.takeFirstAnswer(reply.value, timeoutMs) == HtmlReadFlow::Next::Parts)
+        runAll(markupPartRequests(read.parts()), static_cast<int>(read.millisecondsLeft()),
+               [&read](qsizetype index, const QVariant& text) { read.takePart(static_cast<std::size_t>(index) + 1, text); });
+    std::optional<Text> written = read.written();
     if (!written)
         return {true, {}};
     return {false, AutoVariant(std::move(*written))};
