@@ -1,4 +1,4 @@
-// The README's example of WebPage, run as it stands against the demo
+// The example of WebPage in docs/webpage.md, run as it stands against the demo
 // marketplace: one deal rated through its own rating form.
 
 #include <QEventLoop>
@@ -12,7 +12,7 @@
 
 TEST(ReadmeExample, rates_one_deal_of_the_demo_marketplace_through_its_form)
 {
-    // --- as in the README ---
+    // --- as in docs/webpage.md ---
     DemoMarketplace demo;
     demo.start();
     const Text account = demo.sites().accountBase;
