@@ -57,6 +57,12 @@ double medianMilliseconds(int runs, Work work)
     return times[times.size() / 2];
 }
 
+void printGuard(const char* figure, double ratio, double guard)
+{
+    std::printf("guard: %-46s %.2f, at most %.2f: %s\n", figure, ratio, guard,
+                ratio <= guard ? "kept" : "REGRESSED");
+}
+
 // The median of `runs` timings of `expression` taken in the page, one run
 // per call so that the page collects its garbage between them as it does
 // between reads.
@@ -244,5 +250,9 @@ int main(int argc, char** argv)
                 parsePendingDeals(html, sites).size(), median(pending) / median(scan));
     std::printf("parseDealListRegion on it:     median %.3f ms for %zu rows, %.1fx the memmem pass\n", median(region),
                 parseDealListRegion(html, sites).rows.size(), median(region) / median(scan));
+    // What the reads were brought to, kept: a median past its guard means a
+    // change made them dearer again.
+    printGuard("read / bare round trip", medianOf(readRatios), 1.20);
+    printGuard("pageText(\"outerHTML\") / markup crossed whole", medianOf(htmlRatios), 1.35);
     return 0;
 }
