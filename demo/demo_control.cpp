@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "platform/encoding.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ namespace {
 int smallNumber(const std::optional<Text>& text, int limit)
 {
     const Text value = text.value_or(Text{});
-    const bool digits = !value.empty() && value.size() <= 5 && value.find_first_not_of("0123456789") == Text::npos;
+    const bool digits = value.size() <= 5 && isAllDigits(value);
     const int number = digits ? std::stoi(value) : -1;
     return number > limit ? -1 : number;
 }

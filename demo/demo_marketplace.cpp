@@ -15,6 +15,7 @@
 #include "demo/seed_deals.h"
 #include "platform/encoding.h"
 #include "text/text_helpers.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ QByteArray sessionToken(const QByteArray& cookieHeader)
 
 bool isNumber(const Text& text)
 {
-    return !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == Text::npos;
+    return text.size() <= 6 && isAllDigits(text);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "text/text_helpers.h"
+#include "text/text_services.h"
 
 SiteConfig demoSiteConfig(int port)
 {
@@ -33,7 +34,7 @@ bool validPort(const Text& host)
             return true;
     }
     const Text port = host.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != Text::npos)
+    if (!isAllDigits(port) || port.size() > 5)
         return false;
     const long value = std::stol(port);
     return value >= 1 && value <= 65535;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "text/text_services.h"
 #endif
 
 FileResult<Text> readFileBytes(const std::filesystem::path& path)
@@ -79,8 +80,7 @@ std::optional<pid_t> writerOfTemporary(std::string_view name, std::string_view p
     if (rest.size() == kTemporaryTail)
         return 0;
     const std::string_view pid = rest.substr(0, rest.size() - kTemporaryTail - 1);
-    if (rest[pid.size()] != '-' || pid.empty() || pid.size() > 9 ||
-        pid.find_first_not_of("0123456789") != std::string_view::npos)
+    if (rest[pid.size()] != '-' || !isAllDigits(pid) || pid.size() > 9)
         return std::nullopt;
     return static_cast<pid_t>(std::stol(std::string(pid)));
 }

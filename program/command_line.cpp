@@ -4,6 +4,7 @@
 #include "rating/run_inputs.h"
 #include "rating/rating_texts.h"
 #include "text/text_helpers.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ std::optional<long long> wholeNumberIn(const std::string& value, long long low, 
     return number;
 }
 
-bool allDigits(const std::string& value)
-{
-    return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-}
-
 std::string rangeError(const std::string& name, long long low, long long high)
 {
     return name + " needs a whole number of seconds from " + std::to_string(low) + " to " + std::to_string(high);
@@ -75,7 +71,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             o.inspectFile = *value;
         else if (name == "--qq") {
             // The number goes into every rating request as it stands.
-            if (!allDigits(*value)) {
+            if (!isAllDigits(*value)) {
                 result.error = "--qq needs your QQ number, digits only (got \"" + *value + "\")";
                 return result;
             }

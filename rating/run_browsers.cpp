@@ -16,7 +16,7 @@ std::optional<int> browserNumber(const Text& name)
     if (name.rfind(namePrefix(), 0) != 0)
         return std::nullopt;
     const Text digits = name.substr(namePrefix().size());
-    if (digits.empty() || digits.size() > 2 || digits.front() == '0' || digits.find_first_not_of("0123456789") != Text::npos)
+    if (!isAllDigits(digits) || digits.size() > 2 || digits.front() == '0')
         return std::nullopt;
     const int number = std::stoi(digits);
     if (number < kShownBrowser || number > kLastRatingBrowser)

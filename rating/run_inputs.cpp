@@ -5,20 +5,11 @@
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 
-namespace {
-
-bool allDigits(const Text& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == Text::npos;
-}
-
-} // namespace
-
-bool isQqNumber(const Text& text) { return allDigits(text); }
+bool isQqNumber(const Text& text) { return isAllDigits(text); }
 
 tl::expected<int, IntervalFault> checkInterval(const Text& text)
 {
-    if (!allDigits(text))
+    if (!isAllDigits(text))
         return tl::unexpected(IntervalFault::NotANumber);
     // Digit by digit, stopping past the maximum: no length wraps or loses a digit.
     long long seconds = 0;

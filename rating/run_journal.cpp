@@ -10,17 +10,13 @@
 #include "rating/history_record.h"
 #include "rating/run_exit_status.h"
 #include "text/text_helpers.h"
+#include "text/text_services.h"
 
 namespace {
 
 constexpr std::array<std::string_view, kRunJournalColumns> kColumnNames = {
     "开始时间", "结束时间", "启动方式", "角色", "提交", "被接受", "未被接受", "结果不明", "跳过", "结束", "退出状态"};
 constexpr std::size_t kStartedByColumn = 2;
-
-bool isDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::string journalHeader() { return std::string(kHistoryByteOrderMark) + runJournalHeaderLine() + "\r\n"; }
 
@@ -71,7 +67,7 @@ bool isWholeRunJournalLine(std::string_view line)
     if (line.find_first_of("\r\n") != std::string_view::npos || !isValidUtf8(line))
         return false;
     const auto fields = historyFields(line);
-    return fields && fields->size() == kRunJournalColumns && isDigits(fields->back()) &&
+    return fields && fields->size() == kRunJournalColumns && isAllDigits(fields->back()) &&
            dateTimeFromText((*fields)[0]) && dateTimeFromText((*fields)[1]);
 }
 

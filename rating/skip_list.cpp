@@ -14,7 +14,7 @@ namespace {
 
 bool isQqNumber(const Text& text)
 {
-    return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == Text::npos;
+    return text.size() <= 20 && isAllDigits(text);
 }
 
 Text trimmed(std::string_view line)

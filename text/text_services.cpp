@@ -201,6 +201,11 @@ std::vector<std::string_view> splitTextViews(std::string_view text, std::string_
     return pieces;
 }
 
+bool isAllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 Text toLowerAscii(std::string_view text)
 {
     Text out(text);

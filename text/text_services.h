@@ -38,6 +38,9 @@ std::vector<std::string_view> splitTextViews(std::string_view text, std::string_
 
 Text toLowerAscii(std::string_view text);
 
+// True when the text is one or more of the ASCII digits 0 to 9, nothing else.
+bool isAllDigits(std::string_view text);
+
 // The leading decimal number of a text, after blanks: "12abc" is 12, " 7" is
 // 7, text that does not start with a number is 0.
 double textToNumber(std::string_view text);
