@@ -74,32 +74,6 @@ std::optional<SiteBaseFault> siteBaseFault(const Text& base)
     return std::nullopt;
 }
 
-std::optional<std::string> siteBaseProblem(const Text& base)
-{
-    const std::optional<SiteBaseFault> fault = siteBaseFault(base);
-    if (!fault)
-        return std::nullopt;
-    switch (*fault) {
-    case SiteBaseFault::Empty:
-        return "is empty";
-    case SiteBaseFault::NoScheme:
-        return "has no scheme (write it as http://host or https://host)";
-    case SiteBaseFault::NoHost:
-        return "has no host";
-    case SiteBaseFault::EndsWithSlash:
-        return "ends with \"/\" (leave it out: paths are added to the base)";
-    case SiteBaseFault::NotHostOnly:
-        return "must be a scheme and a host only, without path, query or blanks";
-    case SiteBaseFault::HoldsUserInfo:
-        return "must not hold a user name or password (user:password@)";
-    case SiteBaseFault::BadPort:
-        return "has a port outside 1 to 65535";
-    case SiteBaseFault::NotWebScheme:
-        break;
-    }
-    return "must begin with http:// or https://";
-}
-
 Text siteBaseFaultText(SiteBaseFault fault)
 {
     switch (fault) {

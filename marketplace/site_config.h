@@ -33,9 +33,6 @@ enum class SiteBaseFault {
 };
 
 std::optional<SiteBaseFault> siteBaseFault(const Text& base);
-// Why `base` cannot serve as a site base, in English (the command line's
-// words), or nothing when it can.
-std::optional<std::string> siteBaseProblem(const Text& base);
 // The same in the window's words (GBK).
 Text siteBaseFaultText(SiteBaseFault fault);
 

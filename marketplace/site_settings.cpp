@@ -38,15 +38,15 @@ SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverride
         std::string source;
         if (base.override_) {
             value = *base.override_;
-            source = std::string("option ") + base.option;
+            source = std::string("选项 ") + base.option;
         } else {
             value = readProfileValue(file, siteSection(), base.key);
-            source = "key " + std::string(base.key) + " of " + settings.path().string();
+            source = settings.path().string() + " 的 [站点] " + std::string(base.key);
         }
         if (value.empty() && !base.override_)
             continue; // not configured: the demo address stands
-        if (const auto problem = siteBaseProblem(value)) {
-            result.error = "site base \"" + gbkToUtf8(value) + "\" (" + source + ") " + *problem;
+        if (const auto fault = siteBaseFault(value)) {
+            result.error = "站点地址“" + gbkToUtf8(value) + "”（" + source + "）" + gbkToUtf8(siteBaseFaultText(*fault));
             return result;
         }
         result.sites.*base.field = value;

@@ -123,12 +123,12 @@ std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
         return asSkipSet(readSkipList(ProfileStore(settingsFileOf(options))));
     const auto bytes = readFileBytes(*options.skipFile);
     if (!bytes) {
-        std::cerr << "bulkrate: --skip: cannot read " << *options.skipFile << "\n";
+        std::cerr << "bulkrate: --skip：读不出 " << *options.skipFile << "\n";
         return std::nullopt;
     }
     const SkipListLines lines = skipListFromUtf8(*bytes);
     for (const Text& refused : lines.refused)
-        std::cerr << "bulkrate: --skip: " << gbkToUtf8(refused) << "\n";
+        std::cerr << "bulkrate: --skip：" << gbkToUtf8(refused) << "\n";
     if (!lines.refused.empty())
         return std::nullopt;
     return asSkipSet(lines.numbers);
@@ -231,8 +231,8 @@ int runSchedule(const CommandLine& options)
         run.units = scheduleUnitsOf(options);
         const std::optional<DailyRun> timed = withTime(run, *options.schedule);
         if (!timed) {
-            std::cerr << "bulkrate: --schedule needs a time of day as HH:MM (00:00 to 23:59), got \""
-                      << escapedForTerminal(*options.schedule) << "\"\n";
+            std::cerr << "bulkrate: --schedule 要填写一天中的时间 HH:MM（00:00到23:59），填的是“"
+                      << escapedForTerminal(*options.schedule) << "”\n";
             return kExitUsage;
         }
         // A schedule whose stored inputs Start would refuse would fail every night.
@@ -265,7 +265,7 @@ int runInspect(const CommandLine& options)
     }
     const auto page = readFileBytes(*options.inspectFile);
     if (!page) {
-        std::cerr << "bulkrate: cannot read the list page \"" << *options.inspectFile << "\"\n";
+        std::cerr << "bulkrate: 读不出评价列表页“" << *options.inspectFile << "”\n";
         return kExitUsage;
     }
     std::optional<std::set<Text>> skipped = skippedCounterpartsOf(options);
@@ -369,13 +369,13 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (options.textsFile) {
         const FileResult<Text> bytes = readFileBytes(*options.textsFile);
         if (!bytes) {
-            std::cerr << "bulkrate: --texts: cannot read " << *options.textsFile << "\n";
+            std::cerr << "bulkrate: --texts：读不出 " << *options.textsFile << "\n";
             return kExitUsage;
         }
         const RatingTextLines lines = ratingTextsFromUtf8(*bytes);
         if (!lines.refused.empty()) {
             for (const Text& refused : lines.refused)
-                std::cerr << "bulkrate: --texts: " << gbkToUtf8(refused) << "\n";
+                std::cerr << "bulkrate: --texts：" << gbkToUtf8(refused) << "\n";
             return kExitUsage;
         }
         ratingTexts = lines.texts;
@@ -432,12 +432,12 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     DemoMarketplace demo;
     if (options.demo) {
         if (!demo.start()) {
-            std::cerr << "bulkrate: the demo marketplace found no free port on 127.0.0.1\n";
+            std::cerr << "bulkrate: 演示市场在127.0.0.1上找不到空闲的端口\n";
             return kExitUsage;
         }
         sites = demo.sites();
-        std::cerr << "bulkrate: demo marketplace at " << sites.accountBase << " (your QQ number there: "
-                  << demo.userUin() << ")\n";
+        std::cerr << "bulkrate: 演示市场：" << sites.accountBase << "（在那里你的QQ号码是" << demo.userUin()
+                  << "）\n";
     }
     const std::filesystem::path settingsFile = settingsFileOf(options);
     makeFolderFor(settingsFile, QStandardPaths::AppConfigLocation);
@@ -574,7 +574,7 @@ int main(int argc, char** argv)
         std::cerr << "bulkrate: " << error.what() << "\n";
         return kExitRuntimeError;
     } catch (const std::exception& error) {
-        std::cerr << "bulkrate: internal error: " << error.what() << "\n";
+        std::cerr << "bulkrate: 程序内部出错：" << error.what() << "\n";
         return kExitRuntimeError;
     }
 }

@@ -15,7 +15,7 @@ std::string& firstFault()
 
 void noteFault(const std::string& what)
 {
-    std::cerr << "bulkrate: internal error: " << what << std::endl;
+    std::cerr << "bulkrate: 程序内部出错：" << what << std::endl;
     if (!firstFault().empty())
         return;
     firstFault() = what.empty() ? std::string("unknown") : what;

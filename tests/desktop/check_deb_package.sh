@@ -35,7 +35,7 @@ fi
 
 # The manual page is the program's --help, every option and exit status in it.
 man=$(zcat "$work/root/usr/share/man/man1/bulkrate.1.gz" | sed 's/\\-/-/g')
-for part in version help browser-data texts SIGHUP SIGQUIT 'an internal error'; do
+for part in version help browser-data texts SIGHUP SIGQUIT '程序内部出错'; do
   grep -q -e "$part" <<<"$man" || { echo "FAIL: the manual page lacks $part"; exit 1; }
 done
 # Made in a UTF-8 locale: the Chinese words of --help, not question marks.
@@ -76,7 +76,7 @@ inspect() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
     "$work/root/usr/bin/bulkrate" --inspect "$samples/rating-list.html" "$@" 2>&1
 }
-if out=$(inspect) || ! grep -q "of $work/root/usr/bin/sys.ini" <<<"$out"; then
+if out=$(inspect) || ! grep -q "$work/root/usr/bin/sys.ini 的" <<<"$out"; then
   echo "FAIL: the sys.ini beside the program was not the one read: $out"; exit 1
 fi
 inspect --settings "$work/given.ini" >/dev/null || { echo "FAIL: --settings did not win over both files"; exit 1; }

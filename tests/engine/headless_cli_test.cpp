@@ -271,7 +271,7 @@ TEST(headless_cli, a_normal_start_keeps_the_engine_notes_out_of_the_terminal_unl
 {
     TemporaryFolder folder;
     const std::string quiet = errorsOf(folder, "--demo --headless --qq 10001 --timeout 4");
-    EXPECT_NE(quiet.find("demo marketplace at http://"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("演示市场：http://"), std::string::npos) << quiet;
     for (const char* noise : {"qt.webenginecontext", "Init Parameters", "GL Type", "WebEngineContext used before",
                               "No suitable graphics backend", "XDG_RUNTIME_DIR", ":ERROR:"})
         EXPECT_EQ(quiet.find(noise), std::string::npos) << noise << " in:\n" << quiet;

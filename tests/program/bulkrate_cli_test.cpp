@@ -153,7 +153,7 @@ TEST(bulkrate_cli, a_skip_file_with_a_line_that_is_no_number_stops_before_anythi
     const ProgramRun run =
         runProgram("{ " + std::string(BULKRATE_BINARY) + " --inspect " + sample + " --skip " + (folder / "skip.txt").string() + " 2>&1; }");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("--skip: 第2行不是QQ号码"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--skip：第2行不是QQ号码"), std::string::npos) << run.out;
     EXPECT_EQ(runBulkrate("--skip " + (folder / "skip.txt").string()).status, 2); // not for the window
 }
 
@@ -266,7 +266,7 @@ TEST(bulkrate_cli, a_schedule_systemd_could_not_run_is_refused_and_a_bad_time_is
 
     const ProgramRun badTime = runProgram("{ " + environment + BULKRATE_BINARY + " --schedule \"$(printf '\\033[2J0')\" 2>&1; }");
     EXPECT_EQ(badTime.status, 2);
-    EXPECT_NE(badTime.out.find("got \"\\x1b[2J0\""), std::string::npos) << badTime.out;
+    EXPECT_NE(badTime.out.find("填的是“\\x1b[2J0”"), std::string::npos) << badTime.out;
     EXPECT_EQ(badTime.out.find('\x1b'), std::string::npos);
 }
 

@@ -76,8 +76,8 @@ TEST(command_line, numbers_out_of_range_are_refused_with_the_range_and_never_cut
         std::string value;
         std::string error; // "" when accepted
     };
-    const std::string timeoutRange = "--timeout needs a whole number of seconds from 1 to 1000000";
-    const std::string intervalRange = "--interval needs a whole number of seconds from 8 to 86400";
+    const std::string timeoutRange = "--timeout 要填写1到1000000之间的整数（秒）";
+    const std::string intervalRange = "--interval 要填写8到86400之间的整数（秒）";
     const Case cases[] = {
         {"--timeout", "1", ""},
         {"--timeout", "1000000", ""},
@@ -149,5 +149,5 @@ TEST(command_line, the_help_lists_every_option_and_every_exit_status)
     EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
     EXPECT_EQ(versionText().rfind("bulkrate ", 0), 0u);
     const std::string told = usageErrorLine(parseCommandLine({"--frobnicate"}).error);
-    EXPECT_EQ(told, "bulkrate: unknown option --frobnicate (bulkrate --help lists the options)\n");
+    EXPECT_EQ(told, "bulkrate: 没有这个选项：--frobnicate（bulkrate --help 列出所有选项）\n");
 }
