@@ -588,7 +588,8 @@ TEST_F(WindowFixture, the_rating_texts_dialog_says_nothing_was_saved_and_names_e
     dialog.tryAccept();
     const QString told = dialog.problems()->text();
     EXPECT_NE(told.indexOf(QString::fromUtf8("没有保存任何内容")), -1) << told.toStdString();
-    EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）")), -1) << told.toStdString();
+    EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）：😀（U+1F600）")), -1)
+        << told.toStdString();
     EXPECT_EQ(told.indexOf(QStringLiteral("GBK")), -1);
     EXPECT_EQ(readRatingTexts(store), std::vector<Text>{G("旧的一条")});
 }

@@ -300,3 +300,48 @@ TEST_F(WindowInputs, each_box_keeps_a_good_value_on_leaving_and_gives_back_the_l
     window->close();
     EXPECT_EQ(ProfileStore(folder / "sys.ini").read(G("设置"), G("评价内容")), "thanks");
 }
+
+TEST_F(WindowInputs, the_message_box_that_refuses_an_emoji_shows_it_beside_its_code_point)
+{
+    activate();
+    window->messages().printInstead = nullptr; // the real message box
+    QTest::keyClicks(window->controls().qqBox, toQString(marketplace.userUin()));
+    auto* box = window->controls().ratingTextBox;
+    const auto boxSaying = [this]() -> QMessageBox* {
+        for (auto* shown : window->findChildren<QMessageBox*>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"pressing Start", "很好😀", "评价内容有网站不能接受的字符（如表情符号）：😀（U+1F600）。请删去后再开始"},
+        {"leaving the box", "好👍", "评价内容有网站不能接受的字符（如表情符号）：👍（U+1F44D），没有保存，恢复为上次保存的内容。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        const QString typed = QString::fromUtf8(c.typed);
+        for (int i = 0; i < typed.size(); ++i) {
+            const int width = typed[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed.mid(i, width), Qt::NoModifier);
+            i += width - 1;
+        }
+        if (std::string_view(c.name) == "pressing Start")
+            QTest::mouseClick(window->controls().startButton, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Tab); // the box lets Tab move the focus on
+        ASSERT_TRUE(waitFor([&] { return boxSaying() != nullptr; }));
+        QMessageBox* told = boxSaying();
+        EXPECT_EQ(told->text(), QString::fromUtf8(c.told));
+        QTest::keyClick(told, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return boxSaying() == nullptr; }));
+        activate();
+    }
+    EXPECT_FALSE(window->ratingRun().running());
+}
