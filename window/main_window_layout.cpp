@@ -21,6 +21,7 @@
 #include "platform_qt/elided_label.h"
 #include "marketplace/site_config.h"
 #include "platform/encoding.h"
+#include "rating/rating_texts.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 #include <stdexcept>
@@ -152,7 +153,11 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.qqLabel = label(operate, "标签10", "您的QQ：", 12, 16, 48, 16);
     c.qqBox = place(new QLineEdit(operate), "编辑框4", 61, 14, 88, 20);
     c.loginHintLabel = label(window, "标签1", "然后，在下面网页框登陆拍拍", 164, 19, 156, 17);
-    c.ratingTextHintLabel = label(window, "标签2", "其次，这里填写评价内容！（110字）", 19, 42, 200, 16);
+    // The limit in the unit the box's counter and Start's refusal count in.
+    c.ratingTextHintLabel = label(window, "标签2", "", 19, 42, 200, 16);
+    c.ratingTextHintLabel->setText(QString::fromUtf8("其次，这里填写评价内容（%1字节）").arg(kRatingTextMaxBytes));
+    c.ratingTextHintLabel->setToolTip(QString::fromUtf8("一个汉字算2字节，字母、数字和标点算1字节，换行算2字节：最多约%1个汉字")
+                                          .arg(kRatingTextMaxBytes / 2));
     c.saveRatingTextButton = button(operate, "按钮8", "保存评价内容", 224, 39, 88, 20);
     auto* ratingText = c.ratingTextBox = place(new QPlainTextEdit(QString::fromUtf8("这里填写评价内容"), window), "编辑框1", 17, 64, 304, 64);
     ratingText->setTabChangesFocus(true);

@@ -250,6 +250,9 @@ TEST_F(WindowFixture, start_refuses_a_rating_text_that_cannot_be_sent_and_the_co
     }
     typeInto(QString::fromUtf8("宝贝很好"));
     EXPECT_EQ(counter->text(), QString::fromUtf8("已输入8/222字节"));
+    // The label above the box speaks of the limit the counter counts to, in its unit.
+    EXPECT_EQ(window->controls().ratingTextHintLabel->text(), QString::fromUtf8("其次，这里填写评价内容（222字节）"));
+    EXPECT_NE(window->controls().ratingTextHintLabel->toolTip().indexOf(QString::fromUtf8("一个汉字算2字节")), -1);
     pressStart();
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(window->ratingRun().running());
