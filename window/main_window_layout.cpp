@@ -19,6 +19,7 @@
 
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"
+#include "platform_qt/page_width_fit.h"
 #include "marketplace/site_config.h"
 #include "platform/encoding.h"
 #include "rating/rating_texts.h"
@@ -181,6 +182,7 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.speedHintLabel = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
 
     c.visibleBrowser = place(new BrowserControl(window, true), "网页浏览框1", 0, 222, 930, 304);
+    new PageWidthFit(c.visibleBrowser->view()); // the site's pages are wider than the browser
 
     // The project's own short texts; the links lead to the marketplace the
     // tool is pointed at.
