@@ -13,6 +13,7 @@
 
 #include "platform/wait_scope.h"
 #include "platform_qt/program_name.h"
+#include "platform_qt/shown_message.h"
 #include "platform_qt/unicode_text.h"
 #include "text/text_services.h"
 
@@ -145,8 +146,8 @@ void MessageBoxControl::show(const Text& message)
     }
     // Modal to the window but without a nested event loop: the handler that
     // shows it returns at once, so nothing waits for the click on OK.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, programDisplayName(), toQString(replaceText(message, "\r\n", "\n")),
-                                QMessageBox::Ok, parent_);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, programDisplayName(),
+                                shownMessage(replaceText(message, "\r\n", "\n")), QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();

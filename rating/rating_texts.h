@@ -29,8 +29,9 @@ struct RatingTextCheck {
 };
 // Line breaks (CR, LF) and tabs are text; other control characters, a
 // character GBK cannot hold and more than 222 bytes in GBK are not. Each
-// character that cannot be sent is named by its code point, since a GBK
-// message cannot show it.
+// character that cannot be sent is named by its code point ("U+1F600"),
+// since a GBK message cannot hold it; the window shows the character
+// beside its name.
 RatingTextCheck checkRatingText(std::string_view utf8);
 
 struct RatingTextLines {

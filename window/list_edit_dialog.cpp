@@ -8,6 +8,7 @@
 #include "platform/encoding.h"
 #include "platform_qt/closing_keys.h"
 #include "platform_qt/screen_fit.h"
+#include "platform_qt/shown_message.h"
 
 ListEditDialog::ListEditDialog(std::filesystem::path settingsFile, const char* titleUtf8, const char* aboutUtf8,
                                int width, QWidget* parent)
@@ -41,7 +42,7 @@ void ListEditDialog::tryAccept()
     if (!stored.refused.empty()) {
         QString told = QString::fromUtf8("没有保存任何内容，请先改正以下各行：");
         for (const Text& refusal : stored.refused)
-            told += "\n" + QString::fromStdString(gbkToUtf8(refusal));
+            told += "\n" + shownMessage(refusal);
         problems_->setText(told);
         return;
     }

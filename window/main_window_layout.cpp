@@ -19,8 +19,10 @@
 
 #include "platform_qt/browser_control.h"
 #include "platform_qt/elided_label.h"
+#include "platform_qt/page_width_fit.h"
 #include "marketplace/site_config.h"
 #include "platform/encoding.h"
+#include "rating/rating_texts.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
 #include <stdexcept>
@@ -54,6 +56,15 @@ void grow(QWidget* widget, int dx, int dy, int down = 0)
 QLabel* label(QWidget* parent, const char* name, const char* text, int l, int t, int w, int h)
 {
     return place(new QLabel(QString::fromUtf8(text), parent), name, l, t, w, h);
+}
+
+// A caption that a narrow window shortens with "…", the whole text in its
+// tooltip.
+ElidedLabel* elidedLabel(QWidget* parent, const char* name, const char* text, int l, int t, int w, int h)
+{
+    auto* label = new ElidedLabel(parent);
+    label->setText(QString::fromUtf8(text));
+    return place(label, name, l, t, w, h);
 }
 
 QLabel* hyperlink(QWidget* parent, const char* name, const char* text, const QString& target, int l, int t, int w,
@@ -151,7 +162,11 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.qqLabel = label(operate, "标签10", "您的QQ：", 12, 16, 48, 16);
     c.qqBox = place(new QLineEdit(operate), "编辑框4", 61, 14, 88, 20);
     c.loginHintLabel = label(window, "标签1", "然后，在下面网页框登陆拍拍", 164, 19, 156, 17);
-    c.ratingTextHintLabel = label(window, "标签2", "其次，这里填写评价内容！（110字）", 19, 42, 200, 16);
+    // The limit in the unit the box's counter and Start's refusal count in.
+    c.ratingTextHintLabel = label(window, "标签2", "", 19, 42, 200, 16);
+    c.ratingTextHintLabel->setText(QString::fromUtf8("其次，这里填写评价内容（%1字节）").arg(kRatingTextMaxBytes));
+    c.ratingTextHintLabel->setToolTip(QString::fromUtf8("一个汉字算2字节，字母、数字和标点算1字节，换行算2字节：最多约%1个汉字")
+                                          .arg(kRatingTextMaxBytes / 2));
     c.saveRatingTextButton = button(operate, "按钮8", "保存评价内容", 224, 39, 88, 20);
     auto* ratingText = c.ratingTextBox = place(new QPlainTextEdit(QString::fromUtf8("这里填写评价内容"), window), "编辑框1", 17, 64, 304, 64);
     ratingText->setTabChangesFocus(true);
@@ -163,7 +178,7 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     c.intervalLeadLabel = label(window, "标签8", "设置成每", 12, 194, 52, 20);
     auto* interval = c.intervalBox = place(new QLineEdit(QStringLiteral("10"), window), "编辑框3", 69, 195, 24, 20);
     interval->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), interval));
-    c.intervalHintLabel = label(window, "标签9",
+    c.intervalHintLabel = elidedLabel(window, "标签9",
           "秒评价1页交易[默认为10秒，如果10秒评价不了10个交易，则表明您网速过慢，需要将此数设置高一些]", 97, 194,
           560, 20);
 
@@ -172,16 +187,17 @@ MainWindowControls buildMainWindowControls(QWidget* window, const SiteConfig& si
     log->setMaximumBlockCount(kLogLinesKept + 1); // the lines, and the empty one after the last line end
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.statusLabel = place(new ElidedLabel(window), "标签3", 352, 158, 192, 24); // long titles end in "…"
-    c.speedHintLabel = label(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
+    c.speedHintLabel = elidedLabel(logGroup, "标签7", "【默认每10秒评价1页交易。根据网络速度，评价效率会有所差别】", 216, 96, 368, 16);
 
     c.visibleBrowser = place(new BrowserControl(window, true), gbkToUtf8(browserName(kShownBrowser)).c_str(), 0, 222, 930, 304);
+    new PageWidthFit(c.visibleBrowser->view()); // the site's pages are wider than the browser
 
     // The project's own short texts; the links lead to the marketplace the
     // tool is pointed at.
     c.dealsHomeLink = hyperlink(promo, "超级链接框6", "打开我的交易首页", {}, 432, 27, 153, 16);
-    c.titleLabel = label(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
-    c.stepsLabel = label(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
-    c.logHintLabel = label(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
+    c.titleLabel = elidedLabel(window, "标签4", "批量评价助手：一键好评所有待评价交易", 341, 8, 336, 16);
+    c.stepsLabel = elidedLabel(window, "标签5", "先登录，再填写评价内容和QQ，然后开始", 341, 25, 259, 16);
+    c.logHintLabel = elidedLabel(window, "标签6", "日志记下每一笔评价，可随时停止", 341, 43, 371, 16);
     // The program's own help, not a page of the marketplace.
     c.helpLink = hyperlink(window, "超级链接框1", "使用说明", QStringLiteral("help:"), 664, 10, 136, 12);
     c.helpLink->setOpenExternalLinks(false);
@@ -237,6 +253,71 @@ BrowserControl& MainWindowControls::browserNamed(const Text& name) const
     return *control;
 }
 
+namespace {
+
+constexpr int kCaptionGap = 8;
+
+int textWidth(const QLabel* label)
+{
+    QTextDocument rich;
+    rich.setHtml(label->text()); // the hyperlinks are rich text
+    return QFontMetrics(label->font()).horizontalAdvance(rich.toPlainText()) + 2;
+}
+
+// A link at its designed place, or further left where the window's right
+// edge comes closer: by no more than its own text's width from `right`.
+// Its left edge in the window.
+int placeLinkBefore(QLabel* link, int right)
+{
+    const QRect designed = designedGeometry(link);
+    const QPoint parentOffset = link->parentWidget()->mapTo(link->window(), QPoint(0, 0));
+    const int left = std::min(designed.x() + parentOffset.x(), right - textWidth(link));
+    link->setGeometry(left - parentOffset.x(), designed.y(), std::min(designed.width(), right - left), designed.height());
+    return left;
+}
+
+// A caption of the promotional area ends before the link beside it.
+void endCaptionBefore(QLabel* caption, int linkLeft)
+{
+    const QRect designed = designedGeometry(caption);
+    caption->setGeometry(designed.x(), designed.y(),
+                         std::max(std::min(designed.width(), linkLeft - kCaptionGap - designed.x()), 40),
+                         designed.height());
+}
+
+} // namespace
+
+// In a window narrower than designed the links of the promotional area keep
+// clear of its right edge, the captions beside them end before them, and the
+// hint beside the status line ends at its frame; what does not fit then is
+// shortened with its whole text in its tooltip. From the designed width on,
+// everything keeps its designed place and the hint moves with the frame.
+void fitCaptionRows(const MainWindowControls& c, int width)
+{
+    const int right = c.promoGroup->geometry().right() - 5;
+    endCaptionBefore(c.titleLabel, placeLinkBefore(c.helpLink, right));
+    endCaptionBefore(c.stepsLabel, placeLinkBefore(c.dealsHomeLink, right));
+    const int myDeals = placeLinkBefore(c.myDealsLink, right);
+    endCaptionBefore(c.logHintLabel, placeLinkBefore(c.ratingListLink, myDeals - kCaptionGap));
+
+    // The hint ends at its frame's right edge and begins after the status line.
+    const QRect hint = designedGeometry(c.speedHintLabel);
+    const int frameRight = c.logGroup->width() - (designedGeometry(c.logGroup).width() - hint.right());
+    const int statusRight = c.statusLabel->geometry().right() - c.logGroup->x();
+    const int hintLeft = std::max(frameRight - hint.width() + 1, statusRight + kCaptionGap);
+    const int down = c.statusLabel->y() - designedGeometry(c.statusLabel).y();
+    c.speedHintLabel->setGeometry(hintLeft, hint.y() + down, frameRight - hintLeft + 1, hint.height());
+
+    // The interval row goes down with its frame and its hint ends before
+    // the window's edge.
+    const int rowDown = c.intervalGroup->y() - designedGeometry(c.intervalGroup).y();
+    for (QWidget* inRow : {static_cast<QWidget*>(c.intervalLeadLabel), static_cast<QWidget*>(c.intervalBox)})
+        inRow->move(designedGeometry(inRow).topLeft() + QPoint(0, rowDown));
+    const QRect interval = designedGeometry(c.intervalHintLabel);
+    c.intervalHintLabel->setGeometry(interval.x(), interval.y() + rowDown,
+                                     std::min(interval.width(), width - kCaptionGap - interval.x()), interval.height());
+}
+
 void fitLayoutToSize(const MainWindowControls& c, QSize size)
 {
     const int dx = size.width() - kClientWidth;
@@ -247,9 +328,11 @@ void fitLayoutToSize(const MainWindowControls& c, QSize size)
     grow(c.promoGroup, dx, 0);
     grow(c.logGroup, dx, logGain);
     grow(c.logBox, dx, logGain);
-    grow(c.statusLabel, dx, 0, logGain);
-    c.speedHintLabel->move(designedGeometry(c.speedHintLabel).topLeft() + QPoint(0, logGain));
+    // The status line keeps its designed width in a narrower window: what
+    // the run is doing comes before the hint beside it.
+    grow(c.statusLabel, std::max(dx, 0), 0, logGain);
     grow(c.intervalGroup, dx, 0, logGain);
+    fitCaptionRows(c, size.width());
     grow(c.visibleBrowser, dx, dy - logGain, logGain);
     // Out of sight at any size: what lay beyond the designed right edge
     // moves with the edge.

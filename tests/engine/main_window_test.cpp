@@ -250,6 +250,9 @@ TEST_F(WindowFixture, start_refuses_a_rating_text_that_cannot_be_sent_and_the_co
     }
     typeInto(QString::fromUtf8("宝贝很好"));
     EXPECT_EQ(counter->text(), QString::fromUtf8("已输入8/222字节"));
+    // The label above the box speaks of the limit the counter counts to, in its unit.
+    EXPECT_EQ(window->controls().ratingTextHintLabel->text(), QString::fromUtf8("其次，这里填写评价内容（222字节）"));
+    EXPECT_NE(window->controls().ratingTextHintLabel->toolTip().indexOf(QString::fromUtf8("一个汉字算2字节")), -1);
     pressStart();
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(window->ratingRun().running());
@@ -588,7 +591,8 @@ TEST_F(WindowFixture, the_rating_texts_dialog_says_nothing_was_saved_and_names_e
     dialog.tryAccept();
     const QString told = dialog.problems()->text();
     EXPECT_NE(told.indexOf(QString::fromUtf8("没有保存任何内容")), -1) << told.toStdString();
-    EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）")), -1) << told.toStdString();
+    EXPECT_NE(told.indexOf(QString::fromUtf8("第2行有网站不能接受的字符（如表情符号）：😀（U+1F600）")), -1)
+        << told.toStdString();
     EXPECT_EQ(told.indexOf(QStringLiteral("GBK")), -1);
     EXPECT_EQ(readRatingTexts(store), std::vector<Text>{G("旧的一条")});
 }

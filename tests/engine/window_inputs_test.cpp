@@ -17,6 +17,9 @@
 #include <functional>
 
 #include "window/rating_texts_dialog.h"
+#include "window/rating_text_counter.h"
+#include "platform_qt/elided_label.h"
+#include <QTextDocument>
 #include "engine_test_support.h"
 #include "typing.h"
 #include "platform/file_io.h"
@@ -200,6 +203,9 @@ TEST_F(WindowInputs, the_window_is_resizable_opens_within_the_screen_and_its_bro
     EXPECT_GE(c.intervalGroup->y(), c.logGroup->geometry().bottom());
     EXPECT_GE(c.visibleBrowser->y(), c.intervalGroup->geometry().bottom());
     EXPECT_EQ(c.visibleBrowser->geometry().bottom(), 800 - 1);
+    for (QWidget* inRow : {static_cast<QWidget*>(c.intervalLeadLabel), static_cast<QWidget*>(c.intervalBox),
+                           static_cast<QWidget*>(c.intervalHintLabel)})
+        EXPECT_TRUE(c.intervalGroup->geometry().contains(inRow->geometry())) << inRow->objectName().toStdString();
     for (int number = 2; number <= 12; ++number)
         EXPECT_GE(window->browser(number)->x(), window->width()) << number;
     EXPECT_GE(c.listDealsButton->x(), window->width());
@@ -207,6 +213,51 @@ TEST_F(WindowInputs, the_window_is_resizable_opens_within_the_screen_and_its_bro
     pumpEvents(100);
     EXPECT_EQ(c.visibleBrowser->geometry(), QRect(0, 222, 930, 304));
     EXPECT_EQ(c.logBox->geometry(), QRect(338, 76, 584, 77));
+}
+
+TEST_F(WindowInputs, on_a_small_or_scaled_screen_every_caption_is_whole_or_shortened_with_its_text_in_a_tooltip)
+{
+    // The client area on a 1600 x 1000 screen at a scale of 2, and the smallest.
+    for (const QSize size : {QSize(792, 434), QSize(kSmallestClientWidth, kSmallestClientHeight)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        pumpEvents(100);
+        ASSERT_EQ(window->size(), size);
+        // Where each caption's text is drawn, in the window.
+        std::vector<std::pair<QString, QRect>> drawn;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            QTextDocument rich;
+            rich.setHtml(label->text()); // the hyperlinks are rich text
+            const QString text = rich.toPlainText();
+            if (text.isEmpty() || !label->isVisibleTo(window.get()) || dynamic_cast<RatingTextCounter*>(label) != nullptr)
+                continue;
+            const QString name = label->objectName();
+            const QRect room = label->contentsRect();
+            const int textWidth = QFontMetrics(label->font()).horizontalAdvance(text);
+            if (auto* elided = qobject_cast<ElidedLabel*>(label); elided != nullptr && elided->shownText() != text)
+                EXPECT_TRUE(elided->shownText().endsWith(QString::fromUtf8("…"))) << name.toStdString();
+            else
+                EXPECT_LE(textWidth, room.width()) << name.toStdString() << " is cut";
+            const QRect inWindow(label->mapTo(window.get(), room.topLeft()),
+                                 QSize(std::min(textWidth, room.width()), room.height()));
+            EXPECT_LE(inWindow.right(), size.width() - 1) << name.toStdString() << " is off the window";
+            if (auto* group = qobject_cast<QGroupBox*>(label->parentWidget())) {
+                EXPECT_LE(inWindow.right(), group->mapTo(window.get(), group->rect().bottomRight()).x())
+                    << name.toStdString() << " is off its frame";
+            }
+            for (const auto& [other, otherRect] : drawn)
+                EXPECT_FALSE(inWindow.intersects(otherRect)) << name.toStdString() << " over " << other.toStdString();
+            drawn.emplace_back(name, inWindow);
+        }
+        // The links are never shortened: each is the way to what it names.
+        for (QLabel* link : {window->controls().helpLink, window->controls().dealsHomeLink,
+                             window->controls().ratingListLink, window->controls().myDealsLink})
+            EXPECT_EQ(qobject_cast<ElidedLabel*>(link), nullptr);
+    }
+    window->resize(kClientWidth, kClientHeight);
+    pumpEvents(100);
+    EXPECT_EQ(window->controls().myDealsLink->geometry(), QRect(850, 42, 72, 16)); // the designed layout again
+    EXPECT_EQ(window->controls().speedHintLabel->geometry(), QRect(216, 96, 368, 16));
 }
 
 TEST_F(WindowInputs, the_list_of_rating_texts_is_named_beside_the_text_box_once_it_holds_texts)
@@ -299,4 +350,49 @@ TEST_F(WindowInputs, each_box_keeps_a_good_value_on_leaving_and_gives_back_the_l
     QTest::keyClicks(text, QStringLiteral("thanks"));
     window->close();
     EXPECT_EQ(ProfileStore(folder / "sys.ini").read(G("设置"), G("评价内容")), "thanks");
+}
+
+TEST_F(WindowInputs, the_message_box_that_refuses_an_emoji_shows_it_beside_its_code_point)
+{
+    activate();
+    window->messages().printInstead = nullptr; // the real message box
+    QTest::keyClicks(window->controls().qqBox, toQString(marketplace.userUin()));
+    auto* box = window->controls().ratingTextBox;
+    const auto boxSaying = [this]() -> QMessageBox* {
+        for (auto* shown : window->findChildren<QMessageBox*>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"pressing Start", "很好😀", "评价内容有网站不能接受的字符（如表情符号）：😀（U+1F600）。请删去后再开始"},
+        {"leaving the box", "好👍", "评价内容有网站不能接受的字符（如表情符号）：👍（U+1F44D），没有保存，恢复为上次保存的内容。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        const QString typed = QString::fromUtf8(c.typed);
+        for (int i = 0; i < typed.size(); ++i) {
+            const int width = typed[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed.mid(i, width), Qt::NoModifier);
+            i += width - 1;
+        }
+        if (std::string_view(c.name) == "pressing Start")
+            QTest::mouseClick(window->controls().startButton, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Tab); // the box lets Tab move the focus on
+        ASSERT_TRUE(waitFor([&] { return boxSaying() != nullptr; }));
+        QMessageBox* told = boxSaying();
+        EXPECT_EQ(told->text(), QString::fromUtf8(c.told));
+        QTest::keyClick(told, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return boxSaying() == nullptr; }));
+        activate();
+    }
+    EXPECT_FALSE(window->ratingRun().running());
 }
