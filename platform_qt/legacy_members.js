@@ -300,7 +300,16 @@
             current = current.parent;
         }
         const view = current.__bulkrateViewOrigin || { x: current.screenX, y: current.screenY };
-        return { x: x + view.x, y: y + view.y };
+        const zoom = screenPixelsPerPagePixel(current);
+        return { x: view.x + x * zoom, y: view.y + y * zoom };
+    }
+
+    // A zoomed view shows a page pixel as more or fewer screen pixels: what
+    // the legacy popup gave in screen pixels keeps its place and size.
+    function screenPixelsPerPagePixel(top) {
+        const origin = top.__bulkrateViewOrigin;
+        const zoom = origin ? Number(origin.zoom) : 1;
+        return zoom > 0 && isFinite(zoom) ? zoom : 1;
     }
 
     function createPopup(win) {
@@ -324,22 +333,23 @@
             get document() { return popupDocument; },
             get isOpen() { return open; },
             show(x, y, width, height, anchor) {
+                const zoom = screenPixelsPerPagePixel(win.top);
                 let left, top;
                 if (anchor && typeof anchor.getBoundingClientRect === 'function') {
                     const box = anchor.getBoundingClientRect();
                     const anchorView = viewportOnScreen(anchor.ownerDocument.defaultView);
                     const ownView = viewportOnScreen(win);
-                    left = Number(x) + box.left + anchorView.x - ownView.x;
-                    top = Number(y) + box.top + anchorView.y - ownView.y;
+                    left = (Number(x) + anchorView.x - ownView.x) / zoom + box.left;
+                    top = (Number(y) + anchorView.y - ownView.y) / zoom + box.top;
                 } else {
                     const view = viewportOnScreen(win);
-                    left = Number(x) - view.x;
-                    top = Number(y) - view.y;
+                    left = (Number(x) - view.x) / zoom;
+                    top = (Number(y) - view.y) / zoom;
                 }
                 frame.style.left = left + 'px';
                 frame.style.top = top + 'px';
-                frame.style.width = Number(width) + 'px';
-                frame.style.height = Number(height) + 'px';
+                frame.style.width = Number(width) / zoom + 'px';
+                frame.style.height = Number(height) / zoom + 'px';
                 frame.style.display = 'block';
                 open = true;
             },

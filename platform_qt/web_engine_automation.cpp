@@ -419,12 +419,17 @@ QString WebEngineAutomation::viewPlacement() const
 {
     // Only the program knows where the view is on the screen (the engine
     // knows its top-level window); a method that takes screen coordinates,
-    // like a popup's show, finds the place here.
+    // like a popup's show, finds the place here,
     const QWebEngineView* view = page_ ? QWebEngineView::forPage(page_) : nullptr;
     if (view == nullptr)
         return {};
+    // and the page's zoom, by which a screen pixel is more or less than one
+    // of the page's.
     const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-    return QStringLiteral("window.__bulkrateViewOrigin={x:%1,y:%2};").arg(origin.x()).arg(origin.y());
+    return QStringLiteral("window.__bulkrateViewOrigin={x:%1,y:%2,zoom:%3};")
+        .arg(origin.x())
+        .arg(origin.y())
+        .arg(view->zoomFactor());
 }
 
 void WebEngineAutomation::release(const AutoHandle& object)

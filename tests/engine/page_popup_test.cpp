@@ -131,6 +131,29 @@ TEST_F(PopupTest, shown_at_screen_coordinates_or_beside_an_anchor_moved_and_hidd
     EXPECT_FALSE(popupFrame().value("shown").toBool());
 }
 
+TEST_F(PopupTest, a_zoomed_page_shows_the_popup_at_the_same_screen_place_and_size)
+{
+    // The window's browser zooms a page wider than itself out to fit.
+    browser->view()->setZoomFactor(0.8);
+    ASSERT_TRUE(open("/popup", kPage));
+    const QPoint view = viewOnScreen();
+    const AutoObject popup = page.showPopup(view.x() + 40, view.y() + 32, 160, 80, "text");
+    QVariantMap frame = popupFrame();
+    EXPECT_DOUBLE_EQ(frame.value("left").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(frame.value("top").toDouble(), 40);
+    EXPECT_DOUBLE_EQ(frame.value("width").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(frame.value("height").toDouble(), 100);
+    page.hidePopup(popup);
+
+    ASSERT_TRUE(open("/popup", kPage));
+    const AutoObject anchor = page.findElement("anchor", 0);
+    const AutoObject anchored = page.showPopup(8, 16, 40, 40, "x", std::nullopt, std::nullopt, std::nullopt, anchor);
+    frame = popupFrame();
+    EXPECT_DOUBLE_EQ(frame.value("left").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(frame.value("top").toDouble(), 70);
+    page.hidePopup(anchored);
+}
+
 TEST_F(PopupTest, show_gets_the_anchor_only_when_one_was_given)
 {
     // Records how many arguments each show of a popup receives.
