@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "platform/encoding.h"
+#include "platform_qt/shown_message.h"
 #include "rating/run_inputs.h"
 #include "rating/rating_texts.h"
 #include "text/text_helpers.h"
@@ -82,7 +83,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             // it cannot hold is only a "?".
             const RatingTextCheck checked = checkRatingText(*value);
             if (checked.fault != RatingTextCheck::Fault::None) {
-                result.error = "--text: " + gbkToUtf8(concatText(gbk("评价内容"), checked.problem));
+                result.error = "--text：" + shownMessage(concatText(gbk("评价内容"), checked.problem)).toStdString();
                 return result;
             }
             o.ratingText = checked.text;

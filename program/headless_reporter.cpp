@@ -3,20 +3,35 @@
 #include <cstdio>
 
 #include "platform/encoding.h"
+#include "platform_qt/shown_message.h"
 #include "rating/activity_log.h"
 #include "text/text_services.h"
 
-void printTerminalLine(FILE* stream, const Text& text)
+namespace {
+
+Text oneLine(const Text& text)
 {
     Text line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    line = replaceText(replaceText(line, "\r\n", " "), "\n", " ");
+    return replaceText(replaceText(line, "\r\n", " "), "\n", " ");
+}
+
+void printUtf8Line(FILE* stream, const std::string& utf8)
+{
     // Titles come from the marketplace: control characters in them (escape
     // sequences, C1 codes) would drive the user's terminal.
-    const std::string utf8 = replaceControlCharacters(gbkToUtf8(line));
-    std::fprintf(stream, "%s\n", utf8.c_str());
+    std::fprintf(stream, "%s\n", replaceControlCharacters(utf8).c_str());
     std::fflush(stream);
+}
+
+} // namespace
+
+void printTerminalLine(FILE* stream, const Text& text) { printUtf8Line(stream, gbkToUtf8(oneLine(text))); }
+
+void printRefusalLine(FILE* stream, const Text& refusal)
+{
+    printUtf8Line(stream, shownMessage(oneLine(refusal)).toStdString());
 }
 
 void HeadlessReporter::showStatus(const Text& status) { printTerminalLine(stderr, status); }

@@ -18,6 +18,9 @@
 // control characters (a title could carry escape sequences) are made
 // harmless.
 void printTerminalLine(FILE* stream, const Text& text);
+// The same for a refusal of the program's, which names a character it
+// refuses by its code point: the terminal shows the character beside it.
+void printRefusalLine(FILE* stream, const Text& refusal);
 
 class HeadlessReporter final : public RunView {
 public:

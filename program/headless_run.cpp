@@ -75,7 +75,7 @@ std::optional<RunInputs> headlessInputs(const HeadlessOptions& options, Text& re
     tl::expected<RunInputs, Text> read = readHeadlessInputs(options);
     if (!read) {
         refusal = read.error();
-        printTerminalLine(stderr, read.error());
+        printRefusalLine(stderr, read.error());
         printTerminalLine(stderr, "评价没有开始"_gbk);
         return std::nullopt;
     }

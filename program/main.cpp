@@ -36,6 +36,7 @@
 #include "demo/demo_marketplace.h"
 #include "platform_qt/browser_environment.h"
 #include "platform_qt/engine_messages.h"
+#include "platform_qt/shown_message.h"
 #include "platform/append_file.h"
 #include "platform/encoding.h"
 #include "platform/file_io.h"
@@ -375,7 +376,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         const RatingTextLines lines = ratingTextsFromUtf8(*bytes);
         if (!lines.refused.empty()) {
             for (const Text& refused : lines.refused)
-                std::cerr << "bulkrate: --texts：" << gbkToUtf8(refused) << "\n";
+                std::cerr << "bulkrate: --texts：" << shownMessage(refused).toStdString() << "\n";
             return kExitUsage;
         }
         ratingTexts = lines.texts;

@@ -97,13 +97,16 @@ TEST(bulkrate_cli, a_texts_file_with_a_line_beyond_the_box_is_refused_before_any
     std::string lines = "很好\n";
     for (int i = 0; i < 112; ++i)
         lines += "好"; // 224 bytes in GBK
-    lines += "\n谢谢\n";
+    lines += "\n谢谢\n好评😀\n";
     ASSERT_TRUE(replaceFileBytes(folder / "texts.txt", lines));
     const ProgramRun run = runProgram("{ " + std::string(BULKRATE_BINARY) + " --headless --texts " +
                                       (folder / "texts.txt").string() + " --settings " + (folder / "s.ini").string() +
                                       " --browser-data " + (folder / "b").string() + " 2>&1; }");
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find("第2行"), std::string::npos) << run.out;
+    // The terminal shows the character a line may not hold beside its name.
+    EXPECT_NE(run.out.find("第4行"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("😀（U+1F600）"), std::string::npos) << run.out;
     const ProgramRun missing = runProgram("{ " + std::string(BULKRATE_BINARY) + " --headless --texts " +
                                           (folder / "none.txt").string() + " 2>&1; }");
     EXPECT_EQ(missing.status, 2) << missing.out;

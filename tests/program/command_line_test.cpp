@@ -118,7 +118,7 @@ TEST(command_line, a_rating_text_that_cannot_be_sent_is_refused_by_name_before_a
         const char* named; // nullptr: taken
     } cases[] = {
         {"宝贝很好，谢谢！", nullptr},
-        {"很好😀", "U+1F600"},
+        {"很好😀", "😀（U+1F600）"},
         {"a\x1b[31mb", "U+001B"},
         {"a\bb", "U+0008"},
         {std::string(223, 'a'), "223"},
