@@ -44,7 +44,9 @@ PageWidthFit::PageWidthFit(QWebEngineView* view) : QObject(view), view_(view)
 
 bool PageWidthFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize) {
+    // The view is this object's parent; compared as an object, since the
+    // view may be half destroyed when its last events pass.
+    if (event->type() == QEvent::Resize && watched == parent()) {
         mayGrow_ = true;
         measureSoon();
     }
