@@ -5,6 +5,14 @@
 
 Text siteSection() { return "站点"_gbk; }
 
+Text defaultTooFastAnswer() { return "评价太频繁"_gbk; }
+
+Text storedTooFastAnswer(const ProfileStore& settings)
+{
+    const Text stored = settings.read(siteSection(), kTooFastAnswerKey);
+    return stored.empty() ? defaultTooFastAnswer() : stored;
+}
+
 SiteConfig storedSiteBases(const ProfileStore& settings)
 {
     SiteConfig bases = demoSiteConfig();

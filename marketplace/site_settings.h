@@ -24,6 +24,13 @@ Text siteSection();
 inline constexpr const char* kAccountBaseKey = "accountBase";
 inline constexpr const char* kShopBaseKey = "shopBase";
 inline constexpr const char* kChatBaseKey = "chatBase";
+// The words of the marketplace's answer to a rating that came too fast, in
+// the same section: an answer that holds them tells the run's pace at once.
+inline constexpr const char* kTooFastAnswerKey = "tooFastAnswer";
+
+// The demo marketplace's words, where the settings file names none.
+Text defaultTooFastAnswer();
+Text storedTooFastAnswer(const ProfileStore& settings);
 
 SiteConfigResult loadSiteConfig(const ProfileStore& settings, const SiteOverrides& overrides);
 

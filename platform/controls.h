@@ -137,6 +137,11 @@ public:
     // (a rating browser), which keeps them; none otherwise. Does not wait
     // on the page.
     virtual PageForms pageForms() const = 0;
+    // The text of the page that answered the latest navigation, as a reader
+    // sees it, its first kLongestAnswerText characters at most; told, as its
+    // forms are, by a browser that lets its page go once answered; "" otherwise.
+    static constexpr int kLongestAnswerText = 2000;
+    virtual Text answerText() const = 0;
     // Begins reading the HTML of the document shown now and returns at
     // once; htmlRead() follows the read, which ends within its bound (a page
     // that does not answer in time is unreadable). A later navigation or

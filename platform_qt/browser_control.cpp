@@ -106,6 +106,7 @@ void BrowserControl::navigate(const Text& address)
     answeredTitle_.clear();
     answeredAddress_.clear();
     forms_ = {};
+    answerText_.clear();
     ++readNumber_;
     awaitingStart_ = true;
     started_ = false;
@@ -151,19 +152,21 @@ void BrowserControl::settleOnceFormsAreKnown(LoadStatus ended)
 {
     auto settled = std::make_shared<bool>(false);
     QPointer<BrowserControl> self(this);
-    auto settle = [self, settled, asked = QPointer<QWebEnginePage>(page_), ended](const PageForms& forms) {
+    auto settle = [self, settled, asked = QPointer<QWebEnginePage>(page_), ended](const PageForms& forms,
+                                                                                 const Text& text) {
         // A new navigation or a stop took the page's place meanwhile.
         if (*settled || !self || !asked || asked != self->page_ || self->status_.state != LoadStatus::State::Loading)
             return;
         *settled = true;
         self->forms_ = forms;
+        self->answerText_ = text;
         self->status_ = ended;
         self->releasePage();
         emit self->loadFinished(ended.state == LoadStatus::State::Loaded);
     };
     page_->runJavaScript(pageFormsScript(), kProgramScriptWorld,
-                         [settle](const QVariant& answer) { settle(pageFormsOf(answer)); });
-    QTimer::singleShot(kAutomationTimeoutMs, this, [settle] { settle(PageForms{}); });
+                         [settle](const QVariant& answer) { settle(pageFormsOf(answer), answerTextOf(answer)); });
+    QTimer::singleShot(kAutomationTimeoutMs, this, [settle] { settle(PageForms{}, Text{}); });
 }
 
 void BrowserControl::tellLoadEnd(const QWebEngineLoadingInfo& info)
@@ -201,6 +204,8 @@ Text BrowserControl::pageAddress() const
 }
 
 PageForms BrowserControl::pageForms() const { return forms_; }
+
+Text BrowserControl::answerText() const { return answerText_; }
 
 QUrl BrowserControl::shownAddress() const { return page_ ? page_->url() : QUrl(); }
 

@@ -44,6 +44,7 @@ public:
     Text pageTitle() const override;
     Text pageAddress() const override;
     PageForms pageForms() const override;
+    Text answerText() const override;
     void beginHtmlRead() override;
     HtmlRead htmlRead() const override { return read_; }
 
@@ -99,6 +100,7 @@ private:
     Text answeredTitle_;
     Text answeredAddress_;
     PageForms forms_;
+    Text answerText_;
     // A read's answer counts only for the read it belongs to.
     unsigned readNumber_ = 0;
     // The engine says nothing more of a navigation that a later one

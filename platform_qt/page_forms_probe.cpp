@@ -24,9 +24,13 @@ QString pageFormsScript()
         "for(var i=0;i<forms.length&&i<%1;i++){"
         "var a=get.call(forms[i],'action');"
         "try{actions.push(new URL(a===null?'':a,d.baseURI).href);}catch(e){}}"
-        "return {p:q.call(d,'input[type=password]')!==null,a:actions};"
+        "var t='';try{var b=Object.getOwnPropertyDescriptor(Document.prototype,'body').get.call(d);"
+        "if(b)t=String(Object.getOwnPropertyDescriptor(HTMLElement.prototype,'innerText').get.call(b))"
+        ".slice(0,%2);}catch(e){}"
+        "return {p:q.call(d,'input[type=password]')!==null,a:actions,t:t};"
         "}catch(e){return null;}})()")
-        .arg(kMostForms);
+        .arg(kMostForms)
+        .arg(Browser::kLongestAnswerText);
 }
 
 PageForms pageFormsOf(const QVariant& answer)
@@ -41,4 +45,10 @@ PageForms pageFormsOf(const QVariant& answer)
             forms.actions.push_back(utf8ToGbk(action.toStdString()));
     }
     return forms;
+}
+
+Text answerTextOf(const QVariant& answer)
+{
+    const QString text = answer.toMap().value(QStringLiteral("t")).toString().left(Browser::kLongestAnswerText);
+    return utf8ToGbk(text.toStdString());
 }

@@ -111,14 +111,22 @@ Text paceWaitStatus(int secondsLeft)
     return concatText(gbk("放慢评价，"), integerToText(secondsLeft), gbk("秒后评价下一笔..."));
 }
 
-Text paceSlowedLine(const Text& now, int secondsPerRating)
+Text paceSlowedLine(const Text& now, int ratingsAMinute)
 {
-    return concatText(now, gbk(" 评价未被接受，放慢到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
+    return concatText(now, gbk(" 集市限制了评价速度：放慢到每分钟评价"), integerToText(ratingsAMinute), gbk("笔\r\n"));
 }
 
-Text paceRecoveredLine(const Text& now, int secondsPerRating)
+Text paceRaisedLine(const Text& now, int ratingsAMinute)
 {
-    return concatText(now, gbk(" 评价恢复到每"), integerToText(secondsPerRating), gbk("秒评价一笔\r\n"));
+    return concatText(now, gbk(" 集市接受得更多：加快到每分钟评价"), integerToText(ratingsAMinute), gbk("笔\r\n"));
+}
+
+Text paceUnlimitedLine(const Text& now) { return concatText(now, gbk(" 集市不再限制评价速度，恢复到每秒评价一笔\r\n")); }
+
+Text paceLearnedBeforeLine(const Text& now, int ratingsAMinute)
+{
+    return concatText(now, gbk(" 按上次得知的集市限度，每分钟评价"), integerToText(ratingsAMinute),
+                      gbk("笔，再慢慢试着加快\r\n"));
 }
 
 Text notResentLine(const Text& now, const Text& title, const Text& dealId, int timesSent)

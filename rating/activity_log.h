@@ -65,9 +65,12 @@ Text nextListPageLine(const Text& now, int pageNumber);
 // from the first.
 Text listPagesAgainLine(const Text& now);
 Text paceWaitStatus(int secondsLeft);     // the next rating waits for the pace
-// The pace changed: ratings were refused, or a list took all of them.
-Text paceSlowedLine(const Text& now, int secondsPerRating);
-Text paceRecoveredLine(const Text& now, int secondsPerRating);
+// The pace learned of the marketplace's limit, in ratings a minute: found
+// or found lower, found higher, found gone, and taken from an earlier run.
+Text paceSlowedLine(const Text& now, int ratingsAMinute);
+Text paceRaisedLine(const Text& now, int ratingsAMinute);
+Text paceUnlimitedLine(const Text& now);
+Text paceLearnedBeforeLine(const Text& now, int ratingsAMinute);
 // The unknown outcomes are named only when there are any.
 Text runSummaryLine(const Text& now, int sent, int taken, int refused, int notDelivered, int unknown,
                     long long seconds);

@@ -7,6 +7,7 @@
 #include "platform/wait_scope.h"
 #include "rating/activity_log.h"
 #include "rating/end_notice.h"
+#include "rating/learned_pace.h"
 #include "marketplace/pending_deals.h"
 #include "marketplace/rating_request.h"
 #include "rating/unknown_sends.h"
@@ -36,6 +37,11 @@ RatingRun::RatingRun(RunView& view, RunBrowsers browsers, Timer& timer, const Cl
       list_(browsers.list, clock),
       sender_(view, clock, sites_, std::move(browsers.ratingBrowserNamed))
 {
+    // Kept at each change: a run that is killed keeps what it learned.
+    sender_.limitLearned = [this](std::optional<int> ratingsAMinute) {
+        if (!learnedPaceFile.empty())
+            (void)storeLearnedLimit(learnedPaceFile, sites_.accountBase, ratingsAMinute);
+    };
 }
 
 void RatingRun::start(RunInputs inputs)
@@ -44,7 +50,9 @@ void RatingRun::start(RunInputs inputs)
         return;
     state_.begin(std::move(inputs), clock_.monotonicNow());
     const std::chrono::seconds holdOff(std::max(unknownSendHoldOffSeconds, 0));
-    sender_.begin(state_.inputs(), slowestSecondsPerRating, ratingAnswerLimitSeconds, holdOff,
+    const std::optional<int> learned =
+        learnedPaceFile.empty() ? std::nullopt : readLearnedLimit(learnedPaceFile, sites_.accountBase);
+    sender_.begin(state_.inputs(), learned, tooFastAnswer, ratingAnswerLimitSeconds, holdOff,
                   recentUnknownSends(historyFile, clock_.now(), holdOff));
     list_.dumpFile = pageDumpFile;
     list_.loadLimit = std::chrono::seconds(listLoadLimitSeconds);

@@ -28,6 +28,7 @@
 #include "rating/run_state.h"
 #include "rating/run_view.h"
 #include "marketplace/site_config.h"
+#include "marketplace/site_settings.h"
 
 // The hidden browsers a run works through: one for the list, ten for the
 // ratings (网页浏览框3..12, by name).
@@ -66,15 +67,20 @@ public:
     bool running() const { return state_.running(); }
     const std::optional<RunInputs>& inputs() const { return state_.inputsIfRunning(); }
     const RunLedger& ledger() const { return sender_.ledger(); }
-    // Seconds from one rating to the next, as the marketplace's word has set it.
-    int secondsPerRating() const { return sender_.secondsPerRating(); }
+    // The marketplace's limit as the run knows it, in ratings a minute; none
+    // while it knows of none.
+    std::optional<int> learnedLimit() const { return sender_.learnedLimit(); }
 
     // What a run's Start takes:
     std::filesystem::path pageDumpFile = "infomation.txt";
     // a list page that has not loaded this long after its request failed;
     int listLoadLimitSeconds = ListFetcher::kLoadLimitSeconds;
-    // the slowest pace, in seconds a rating, that refusals bring a run to;
-    int slowestSecondsPerRating = RatingPace::kSlowestSeconds;
+    // the file where the marketplace's limit a run learns is kept, per site,
+    // for the next run to start at; none when empty;
+    std::filesystem::path learnedPaceFile;
+    // the words of the marketplace's answer to a rating that came too fast,
+    // which tell the pace at once ("": only the lists tell it);
+    Text tooFastAnswer = defaultTooFastAnswer();
     // the run's tick, the step of every count of the run in seconds (the
     // countdown, the pace); shorter only where a test runs the run and a
     // marketplace on a faster shared clock;

@@ -9,8 +9,8 @@
 
 Text RatingSender::now() const { return nowText(clock_); }
 
-void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds,
-                         std::chrono::seconds unknownSendHoldOff,
+void RatingSender::begin(const RunInputs& inputs, std::optional<int> learnedLimit, const Text& tooFastAnswer,
+                         int answerLimitSeconds, std::chrono::seconds unknownSendHoldOff,
                          const std::vector<EarlierUnknownSend>& earlierUnknownSends)
 {
     inputs_ = inputs;
@@ -22,45 +22,62 @@ void RatingSender::begin(const RunInputs& inputs, int slowestSecondsPerRating, i
         ledger_.holdEarlierUnknownSend(send.dealId, now - send.age);
     runDeals_ = 0;
     submissions_.answerLimit = std::chrono::seconds(answerLimitSeconds);
+    submissions_.tooFastAnswer = tooFastAnswer;
     pass_.reset();
-    pace_ = RatingPace(std::max(slowestSecondsPerRating, RatingPace::kFastestSeconds));
-    ticksToNextRating_ = 0;
+    pace_ = RatingPace(learnedLimit);
+    if (pace_.limit())
+        view_.appendLog(paceLearnedBeforeLine(nowText(clock_), *pace_.limit()));
     ticks_ = 0;
-    burstBegan_.reset();
-    burstEnded_.reset();
 }
 
 void RatingSender::tick()
 {
     ++ticks_;
-    if (ticksToNextRating_ > 0)
-        --ticksToNextRating_;
 }
 
 std::vector<PendingDeal> RatingSender::judgeList(const std::vector<PendingDeal>& rows, bool holdsEveryPendingDeal,
                                                  Instant listRequestedAt)
 {
-    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt, clock_.monotonicNow());
+    const ListReview review = ledger_.review(rows, holdsEveryPendingDeal, listRequestedAt);
     for (const LedgerEntry& entry : review.taken)
         tell(entry);
     for (const LedgerEntry& entry : review.goneElsewhere)
         view_.appendLog(goneElsewhereLine(now(), entry.deal.title, entry.deal.dealId));
+    std::vector<Text> taken, refused;
+    for (const LedgerEntry& entry : review.taken)
+        taken.push_back(entry.deal.dealId);
+    for (const LedgerEntry& entry : review.refused)
+        refused.push_back(entry.deal.dealId);
+    const RatingPace::ListWord word = pace_.judged(taken, refused, ticks_);
+    // A refusal the limit accounts for is no fault of the deal's.
+    for (const Text& dealId : word.refusedByTheLimit)
+        ledger_.spareRefusal(dealId);
     for (const LedgerEntry& entry : review.refused) {
         view_.appendLog(refusedLine(now(), entry.deal.title, entry.deal.dealId));
-        tell(entry);
+        tell(*ledger_.find(entry.deal.dealId));
     }
-    switch (pace_.judged(review.refused.size(), review.taken.size())) {
+    tellPace(word.change);
+    return ledger_.dealsLeftUnrated(rows, clock_.monotonicNow());
+}
+
+void RatingSender::tellPace(RatingPace::Change change)
+{
+    const std::optional<int> limit = pace_.limit();
+    switch (change) {
     case RatingPace::Change::Slowed:
-        view_.appendLog(paceSlowedLine(now(), pace_.secondsPerRating()));
-        holdOffAfterRefusals();
+        view_.appendLog(paceSlowedLine(now(), *limit));
         break;
-    case RatingPace::Change::Recovered:
-        view_.appendLog(paceRecoveredLine(now(), pace_.secondsPerRating()));
+    case RatingPace::Change::Raised:
+        view_.appendLog(paceRaisedLine(now(), *limit));
+        break;
+    case RatingPace::Change::Unlimited:
+        view_.appendLog(paceUnlimitedLine(now()));
         break;
     case RatingPace::Change::None:
-        break;
+        return;
     }
-    return review.leftUnrated;
+    if (limitLearned)
+        limitLearned(limit);
 }
 
 void RatingSender::countWaiting(std::size_t waiting)
@@ -73,7 +90,6 @@ void RatingSender::countWaiting(std::size_t waiting)
 void RatingSender::beginPass(PassPlan plan)
 {
     pass_.emplace(std::move(plan));
-    burstBegan_.reset();
     passStep();
 }
 
@@ -108,8 +124,9 @@ void RatingSender::passStep()
             return;
         // The pace holds across passes: the first rating of a pass waits
         // for the last one of the pass before, too.
-        if (ticksToNextRating_ > 0) {
-            view_.showStatus(paceWaitStatus(ticksToNextRating_));
+        const int wait = pace_.ticksToNextRating(ticks_);
+        if (wait > 0) {
+            view_.showStatus(paceWaitStatus(wait));
             return;
         }
         const Text ratingText = texts_.next();
@@ -119,12 +136,9 @@ void RatingSender::passStep()
                           texts_.inTurn() ? buildRatingUrl(sites_, row.deal.dealId, row.deal.counterpartUin, rating)
                                           : row.url,
                           clock_.monotonicNow());
-        ticksToNextRating_ = pace_.secondsPerRating();
-        if (!burstBegan_)
-            burstBegan_ = ticks_;
-        burstEnded_ = ticks_;
+        pace_.sent(row.deal.dealId, ticks_);
         const bool resendsUnknown = ledger_.resendsUnknown(row.deal.dealId);
-        ledger_.recordSent(row.deal, ratingText, inputs_.rating.iAmBuyer, pace_.refusalUsesATry());
+        ledger_.recordSent(row.deal, ratingText, inputs_.rating.iAmBuyer);
         view_.appendLog(ratingLine(now(), row.deal.title, row.deal.dealId, row.buyerUin));
         if (resendsUnknown)
             view_.appendLog(resendUnknownLine(now(), row.deal.title, row.deal.dealId));
@@ -148,19 +162,6 @@ void RatingSender::tellNotSent(const PendingDeal& deal)
     view_.appendLog(notResentLine(now(), deal.title, deal.dealId, sent ? sent->sendCount : 0));
 }
 
-void RatingSender::holdOffAfterRefusals()
-{
-    // The refused ratings went out in a burst as long as their pass; a
-    // marketplace that counts ratings over a stretch of time counts them
-    // still. The next rating waits until as long again has passed since
-    // the burst's last, so it meets a limit that burst has left.
-    if (!burstBegan_ || !burstEnded_)
-        return;
-    const long long burst = *burstEnded_ - *burstBegan_;
-    const long long since = ticks_ - *burstEnded_;
-    ticksToNextRating_ = std::max(ticksToNextRating_, static_cast<int>(std::min<long long>(burst - since, 86400)));
-}
-
 RatingSender::Answers RatingSender::collectAnswers()
 {
     Answers answers;
@@ -171,6 +172,7 @@ RatingSender::Answers RatingSender::collectAnswers()
         switch (end.how) {
         case SubmissionEnd::How::Delivered:
             ledger_.recordAnswered(end.dealId, clock_.monotonicNow());
+            tellPace(pace_.answered(end.dealId, end.saidTooFast, ticks_));
             break;
         case SubmissionEnd::How::Failed:
         case SubmissionEnd::How::TimedOut: {

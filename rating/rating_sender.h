@@ -2,7 +2,8 @@
 // The sending side of a run: it walks a planned pass one row a step at the
 // pace the marketplace allows, through hidden browsers that are free, and
 // keeps the ledger of what was sent and what became of it. A fresh list's
-// word on the earlier ratings is judged here, and sets the pace.
+// word on the earlier ratings is judged here and teaches the pace; so does an
+// answer that says a rating came too fast, for the pace alone.
 
 #include <functional>
 #include <optional>
@@ -32,8 +33,12 @@ public:
     // loading, which anyLoading() tells of until they end.
     // Sends of earlier runs stopped at their bound hold their deals off
     // for `unknownSendHoldOff`, as this run's own do.
-    void begin(const RunInputs& inputs, int slowestSecondsPerRating, int answerLimitSeconds,
-               std::chrono::seconds unknownSendHoldOff, const std::vector<EarlierUnknownSend>& earlierUnknownSends);
+    // `learnedLimit`: the marketplace's limit an earlier run learned, in
+    // ratings a minute; `tooFastAnswer`: the words of the marketplace's answer
+    // to a rating that came too fast ("": its answers are not looked at).
+    void begin(const RunInputs& inputs, std::optional<int> learnedLimit, const Text& tooFastAnswer,
+               int answerLimitSeconds, std::chrono::seconds unknownSendHoldOff,
+               const std::vector<EarlierUnknownSend>& earlierUnknownSends);
     // One tick of the run: the pace counts in ticks, as the pass does, so a
     // timer that fires a little early loses no step.
     void tick();
@@ -62,10 +67,13 @@ public:
     void closeRun();
 
     const RunLedger& ledger() const { return ledger_; }
-    int secondsPerRating() const { return pace_.secondsPerRating(); }
+    // The marketplace's limit as the run knows it, in ratings a minute.
+    std::optional<int> learnedLimit() const { return pace_.limit(); }
+    // Told each time the limit learned changes.
+    std::function<void(std::optional<int> ratingsAMinute)> limitLearned;
 
 private:
-    void holdOffAfterRefusals();
+    void tellPace(RatingPace::Change change);
     // The log's word on a row the ledger does not let go out.
     void tellNotSent(const PendingDeal& deal);
     void tell(const LedgerEntry& entry);
@@ -83,10 +91,6 @@ private:
     // The deals the run has met: those it saw taken and those a list said
     // wait, never fewer than it rated.
     std::size_t runDeals_ = 0;
-    // Ticks until the next rating may go out.
-    int ticksToNextRating_ = 0;
-    // Ticks since Start, and the ticks of the first and the last rating of
-    // the latest pass that sent any.
+    // Ticks since Start: the pace's clock.
     long long ticks_ = 0;
-    std::optional<long long> burstBegan_, burstEnded_;
 };

@@ -4,7 +4,7 @@
 
 #include "rating/rating_pass.h"
 
-ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt, Instant now)
+ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
 {
     std::map<Text, const PendingDeal*> listed;
     for (const PendingDeal& row : rows)
@@ -22,8 +22,6 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
                 continue; // the list was asked for before the answer came
             if (stillListed) {
                 entry.outcome = RatingOutcome::Refused;
-                if (!entry.refusalUsesATry)
-                    ++entry.sparedSends;
                 everRefused_.insert(id);
                 review.refused.push_back(entry);
             } else if (wholeList) {
@@ -41,18 +39,29 @@ ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeLis
         }
     }
 
-    bool anythingLeft = false;
-    for (const auto& [id, row] : listed) {
-        if (isSendable(*row) && maySend(id, now)) {
-            anythingLeft = true;
-            break;
-        }
-    }
-    if (!anythingLeft) {
-        for (const auto& [id, row] : listed)
-            review.leftUnrated.push_back(*row);
-    }
     return review;
+}
+
+void RunLedger::spareRefusal(const Text& dealId)
+{
+    const auto it = entries_.find(dealId);
+    if (it != entries_.end() && it->second.outcome == RatingOutcome::Refused && it->second.sparedSends < it->second.sendCount)
+        ++it->second.sparedSends;
+}
+
+std::vector<PendingDeal> RunLedger::dealsLeftUnrated(const std::vector<PendingDeal>& rows, Instant now) const
+{
+    std::map<Text, const PendingDeal*> listed;
+    for (const PendingDeal& row : rows)
+        if (!row.dealId.empty())
+            listed.emplace(row.dealId, &row);
+    std::vector<PendingDeal> left;
+    for (const auto& [id, row] : listed) {
+        if (isSendable(*row) && maySend(id, now))
+            return {};
+        left.push_back(*row);
+    }
+    return left;
 }
 
 std::optional<std::chrono::seconds> RunLedger::holdOffLeft(const Text& dealId, Instant now) const
@@ -99,7 +108,7 @@ void RunLedger::holdEarlierUnknownSend(const Text& dealId, Instant stoppedAt)
     latest = std::max(latest, stoppedAt);
 }
 
-void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry)
+void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer)
 {
     auto [it, inserted] = entries_.try_emplace(deal.dealId, LedgerEntry{});
     if (inserted)
@@ -109,7 +118,6 @@ void RunLedger::recordSent(const PendingDeal& deal, const Text& ratingText, bool
     entry.ratingText = ratingText;
     entry.buyer = buyer;
     ++entry.sendCount;
-    entry.refusalUsesATry = refusalUsesATry;
     entry.outcome = RatingOutcome::Sent;
     entry.loading = true;
     entry.timedOut = false;

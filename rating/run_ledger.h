@@ -4,8 +4,8 @@
 // never by a list; a delivered deal still listed on a list requested after
 // its answer was refused; one gone from a list that holds every pending deal
 // (a list of one page) was taken, and gone from one page of several, it
-// waits. A deal has two tries in a run (a refusal the run forgives while it
-// slows down uses none), and a list that holds nothing else the run may
+// waits. A deal has two tries in a run (a refusal the marketplace's limit
+// accounts for uses none), and a list that holds nothing else the run may
 // still send ends the run. A send stopped at its bound may still arrive:
 // the deal waits out a hold-off before its one more send.
 
@@ -32,12 +32,9 @@ struct LedgerEntry {
     Text ratingText; // as last sent
     bool buyer = false; // the user rated as the buyer
     int sendCount = 0;
-    // Sends whose refusal did not use up a try: the run was still slowing
-    // down when they went out.
+    // Sends whose refusal did not use up a try: the marketplace's limit
+    // accounted for it.
     int sparedSends = 0;
-    // A refusal of the latest send uses up a try: it went out at the
-    // slowest pace.
-    bool refusalUsesATry = true;
     RatingOutcome outcome = RatingOutcome::Sent;
     bool loading = false;  // the latest request has not answered yet
     bool timedOut = false; // NotDelivered: the request did not answer in time
@@ -67,10 +64,6 @@ struct ListReview {
     // arrived: rated elsewhere (by hand, or by another instance on the same
     // account). Not taken by this run; each told once.
     std::vector<LedgerEntry> goneElsewhere;
-    // Every deal of the list is one this run will not send: sent twice
-    // already, or unsafe to send; each deal once. Empty when anything is
-    // left to send.
-    std::vector<PendingDeal> leftUnrated;
 };
 
 class RunLedger {
@@ -95,7 +88,13 @@ public:
     // Settles the outcome of every submission the list can tell about.
     // `wholeList`: the list holds every pending deal of the role; it was
     // requested at `listRequestedAt`.
-    ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt, Instant now);
+    ListReview review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt);
+    // The refusal the latest list told of uses up none of the deal's tries.
+    void spareRefusal(const Text& dealId);
+    // When every deal of the list is one this run will not send (sent twice
+    // already, or unsafe to send): those deals, each once. Empty when
+    // anything is left to send.
+    std::vector<PendingDeal> dealsLeftUnrated(const std::vector<PendingDeal>& rows, Instant now) const;
 
     bool maySend(const Text& dealId, Instant now) const;
     // Why not: a send of unknown outcome holds the deal off this much
@@ -104,7 +103,7 @@ public:
     // The deal's send about to go is the one more after a send of unknown
     // outcome.
     bool resendsUnknown(const Text& dealId) const;
-    void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer, bool refusalUsesATry = true);
+    void recordSent(const PendingDeal& deal, const Text& ratingText, bool buyer);
     void recordAnswered(const Text& dealId, Instant at);
     enum class Undelivered {
         Failed,         // the request failed: nothing reached the marketplace

@@ -48,6 +48,8 @@ std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
         } else if (status.state == LoadStatus::State::Failed) {
             end.how = SubmissionEnd::How::Failed;
             end.problem = status.problem;
+        } else if (!tooFastAnswer.empty()) {
+            end.saidTooFast = browser.answerText().find(tooFastAnswer) != Text::npos;
         }
         ended.emplace_back(it->second.order, std::move(end));
         it = loading_.erase(it);

@@ -23,6 +23,9 @@ struct SubmissionEnd {
     Text dealId;
     How how = How::Delivered;
     Text problem; // Failed: why, as the browser says it
+    // Delivered: the answering page says the rating came too fast. A word
+    // for the pace only: what became of the rating only a list tells.
+    bool saidTooFast = false;
 };
 
 class SubmissionBrowsers {
@@ -44,6 +47,9 @@ public:
     bool anyLoading() const { return !loading_.empty(); }
 
     std::chrono::seconds answerLimit{kAnswerLimitSeconds};
+    // The words of the marketplace's answer to a rating that came too fast;
+    // "": answers are not looked at.
+    Text tooFastAnswer;
 
 private:
     struct Loading {

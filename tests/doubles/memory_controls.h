@@ -135,6 +135,8 @@ public:
     Text pageTitle() const override { return title; }
     PageForms pageForms() const override { return forms; }
     PageForms forms;
+    Text answerText() const override { return answer; }
+    Text answer;
     // Read at once from the described document, unless the test answers
     // the read itself (`readsLater`: it stays Reading until `read` is set).
     void beginHtmlRead() override

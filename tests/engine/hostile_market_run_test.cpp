@@ -41,9 +41,6 @@ TEST_F(hostile_market_run, a_rating_answered_with_the_login_page_ends_the_run_at
         faults.*c.fault = true;
         marketplace.setFaults(faults);
         window->logBox().setText({});
-        // Before, the run took it for a refusal and slowed down; at two seconds
-        // a rating at most it would end after a minute with the deals left.
-        window->ratingRun().slowestSecondsPerRating = 2;
         ASSERT_EQ(rateAll(false, 120), RunEnd::SessionExpired);
         EXPECT_EQ(status(), G("登录已失效，已停止"));
         const Text log = window->logBox().text();

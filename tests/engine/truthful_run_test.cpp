@@ -1,14 +1,16 @@
 // Whole rating runs in the real window against a demo marketplace that
 // misbehaves: what the run says must be what happened, every deal the
 // marketplace takes is rated once, and a deal it will not take is sent no
-// more than twice at the slowest pace.
+// more than twice.
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <map>
 
 #include "engine_test_support.h"
 #include "platform/file_io.h"
+#include "platform/profile_file.h"
 #include "platform/profile_store.h"
 #include "rating/rating_texts.h"
 #include "rating/skip_list.h"
@@ -117,24 +119,22 @@ TEST_F(truthful_run, a_deal_the_marketplace_refuses_is_found_from_the_list_and_l
     DemoFaults faults;
     faults.refuseDeal = "3001002-1";
     marketplace.setFaults(faults);
-    // Slowing down from a second a rating to two at most: the deal is sent
-    // once at the first pace and twice at the slowest.
-    window->ratingRun().slowestSecondsPerRating = 2;
+    // Refused between two deals taken: refused for itself, not for a limit.
     ASSERT_EQ(rateAll(false, 120), RunEnd::DealsLeft);
     EXPECT_EQ(recordsPerDeal(marketplace), (std::map<Text, int>{{"3001001", 1}, {"3001003", 1}}));
-    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 3);
+    EXPECT_EQ(requestsPerDeal(marketplace)["3001002-1"], 2);
     EXPECT_EQ(status(), G("有1笔交易未能评价，已停止"));
     const Text log = window->logBox().text();
-    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 3u);
-    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
+    EXPECT_EQ(count(log, "未被接受：纯棉毛巾 单号:3001002-1"), 2u);
+    EXPECT_EQ(count(log, "放慢"), 0u);
     EXPECT_NE(findText(log, G("以下交易未能评价：单号:3001002-1")), -1);
 
     // The history holds every rating sent, and then its outcome.
     const Text history = utf8ToGbk(readFileBytes(folder / "history.csv").value_or(""));
     EXPECT_EQ(count(history, ",3001001,"), 2u);
     EXPECT_NE(findText(history, G(",3001001,儿童雨靴,20101,宝贝很好 谢谢！,已接受")), -1);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 3u);
-    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 3u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,已提交"), 2u);
+    EXPECT_EQ(count(history, ",3001002-1,纯棉毛巾,20102,宝贝很好 谢谢！,未被接受"), 2u);
 }
 
 TEST_F(truthful_run, a_title_with_markup_never_changes_a_request)
@@ -194,8 +194,7 @@ TEST_F(truthful_run, with_a_list_of_texts_in_sys_ini_each_rating_carries_the_nex
 
 // A marketplace that takes two ratings a minute, on a clock ten times as fast
 // that the run and the marketplace share (a tick of 100 ms, a minute of 6 s):
-// the run slows down when the list shows the refused ratings, and rates
-// every deal in the end.
+// the run learns the limit and rates every deal in the end.
 TEST_F(truthful_run, a_marketplace_that_limits_ratings_a_minute_is_rated_completely_by_slowing_down)
 {
     std::vector<DemoDeal> five = threeSold();
@@ -213,8 +212,72 @@ TEST_F(truthful_run, a_marketplace_that_limits_ratings_a_minute_is_rated_complet
                                                                 {"3001004", 1}, {"3001005", 1}}));
     EXPECT_FALSE(marketplace.refused().empty());
     const Text log = window->logBox().text();
-    EXPECT_EQ(count(log, "评价未被接受，放慢到每2秒评价一笔"), 1u);
-    EXPECT_EQ(count(log, "不再提交"), 0u); // refusals while slowing down use no try
+    EXPECT_EQ(count(log, "集市限制了评价速度：放慢到每分钟评价2笔"), 1u);
+    EXPECT_EQ(count(log, "不再提交"), 0u); // refusals of the limit use no try
+}
+
+std::vector<DemoDeal> soldDeals(int number)
+{
+    std::vector<DemoDeal> deals;
+    for (int i = 1; i <= number; ++i)
+        deals.push_back({std::to_string(5001000 + i), G("商品"), RatingRole::Seller, std::to_string(20200 + i),
+                         G("买家"), std::to_string(9200 + i)});
+    return deals;
+}
+
+int requests(const DemoMarketplace& market)
+{
+    int total = 0;
+    for (const auto& [deal, count] : requestsPerDeal(market))
+        total += count;
+    return total;
+}
+
+// Ten deals against five a minute on a clock five times as fast (a tick of
+// 200 ms, a minute of 12 s). The answer page says "评价太频繁": the pace learns
+// the limit from the first one, so the run sends at most 1.2 requests a deal;
+// told by the lists alone (the answers not looked at), it refuses more but
+// still rates every deal without giving one up. The learned limit is kept
+// beside the settings, and the next run starts at it.
+TEST_F(truthful_run, a_limit_is_learned_from_refusals_and_kept_for_the_next_run)
+{
+    struct Case {
+        const char* name;
+        bool answersLookedAt;
+        int mostRequests;
+    };
+    for (const Case& c : {Case{"told by answers", true, 12}, Case{"told by lists only", false, 20}}) {
+        SCOPED_TRACE(c.name);
+        marketplace.reset();
+        std::filesystem::remove(folder / "pace.ini");
+        marketplace.setDeals(soldDeals(10));
+        DemoFaults faults;
+        faults.ratingsPerMinute = 5;
+        faults.limitMinuteMs = 12000;
+        marketplace.setFaults(faults);
+        window->ratingRun().tickMilliseconds = 200;
+        window->ratingRun().tooFastAnswer = c.answersLookedAt ? G("评价太频繁") : Text{};
+        window->logBox().setText({});
+        ASSERT_EQ(rateAll(false, 180), RunEnd::Completed);
+        EXPECT_EQ(marketplace.records().size(), 10u);
+        EXPECT_EQ(recordsPerDeal(marketplace).size(), 10u);
+        EXPECT_LE(requests(marketplace), c.mostRequests);
+        EXPECT_EQ(count(window->logBox().text(), "不再提交"), 0u);
+        EXPECT_EQ(window->ratingRun().learnedLimit(), 5);
+        EXPECT_EQ(readProfileValue(readFileBytes(folder / "pace.ini").value_or(""), G("评价速度"),
+                                   marketplace.sites().accountBase),
+                  "5");
+
+        // The next run starts at five a minute: its first refusal is a probe.
+        marketplace.reset();
+        marketplace.setDeals(soldDeals(5));
+        marketplace.setFaults(faults);
+        window->logBox().setText({});
+        ASSERT_EQ(rateAll(false, 180), RunEnd::Completed);
+        EXPECT_EQ(marketplace.records().size(), 5u);
+        EXPECT_NE(findText(window->logBox().text(), G("按上次得知的集市限度，每分钟评价5笔")), -1);
+        EXPECT_LE(requests(marketplace), 6);
+    }
 }
 
 // The counterparts never rated stay on the list's first page for good: the

@@ -91,7 +91,7 @@ public:
     bool running() const { return run_.running(); }
     const std::optional<RunInputs>& inputs() const { return run_.inputs(); }
     const RunLedger& ledger() const { return run_.ledger(); }
-    int secondsPerRating() const { return run_.secondsPerRating(); }
+    std::optional<int> learnedLimit() const { return run_.learnedLimit(); }
 
     std::function<std::vector<Text>()> ratingTextList;
     std::function<std::set<Text>()> skippedCounterparts;

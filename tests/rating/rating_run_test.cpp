@@ -221,7 +221,7 @@ TEST_F(RunFixture, the_interval_is_checked_at_start_and_a_valid_change_counts_fr
     EXPECT_EQ(navigations(2).size(), 2u);
     EXPECT_EQ(run.ratingCountdown(), 12);
     intervalBox.setText("20"); // typed during the run: counts from the next request
-    tick(12 + 2 + 2); // the deals are still listed: the pass goes at two seconds a rating
+    tick(12 + 2); // the deals are still listed: the pass sends them again a second apart
     EXPECT_EQ(navigations(2).size(), 3u);
     EXPECT_EQ(run.ratingCountdown(), 20);
 }

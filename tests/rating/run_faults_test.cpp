@@ -221,7 +221,6 @@ TEST_F(TruthFixture, a_run_whose_every_rating_failed_alike_says_to_check_the_inp
         market.pending = twoDeals;
         market.refused = c.refuseAll ? std::set<std::string>{"1001", "1002"} : std::set<std::string>{"1002"};
         market.ratingAnswer = c.answer;
-        run.core().slowestSecondsPerRating = 1;
         run.onStartClicked();
         runToTheEnd(3000);
         ASSERT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
@@ -274,11 +273,11 @@ TEST_F(TruthFixture, a_deal_rated_elsewhere_is_not_counted_as_taken_by_this_run)
 // then, two seconds after its last rating; at every pace.
 TEST_F(TruthFixture, the_next_list_comes_an_interval_after_the_last_or_two_seconds_after_the_pass)
 {
-    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
-    market.refused = {"1001", "1002"};
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}, {"丁", "1004", "24"}};
+    market.perMinute = 1; // a pass at the learned pace is minutes long
     run.onStartClicked();
     runToTheEnd(3000);
-    ASSERT_GE(market.listAt.size(), 8u);
+    ASSERT_GE(market.listAt.size(), 4u);
     const auto interval = std::chrono::seconds(10);
     for (std::size_t i = 1; i < market.listAt.size(); ++i) {
         const Instant previous = market.listAt[i - 1], next = market.listAt[i];

@@ -100,8 +100,11 @@ TEST_F(TruthFixture, a_rating_refused_once_is_sent_again_and_then_taken)
     tick(10);
     EXPECT_TRUE(logHas("未被接受：乙 单号:1002"));
     EXPECT_FALSE(logHas("未被接受：甲"));
-    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}}));
+    // Refused after one taken, as a limit of one a minute refuses: sent
+    // again once the first is a minute old.
+    EXPECT_EQ(run.learnedLimit(), 1);
     runToTheEnd();
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}}));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
     const std::vector<std::pair<Text, RatingOutcome>> expected = {
         {"1001", RatingOutcome::Sent}, {"1002", RatingOutcome::Sent},    {"1001", RatingOutcome::Taken},
@@ -110,44 +113,45 @@ TEST_F(TruthFixture, a_rating_refused_once_is_sent_again_and_then_taken)
     EXPECT_TRUE(logHas("本次评价结束：提交3次，被接受2笔，未被接受0笔，未送达0次"));
 }
 
-TEST_F(TruthFixture, a_deal_refused_for_ever_slows_the_run_to_the_slowest_pace_is_sent_twice_there_and_ends_it)
+// A deal refused with rated deals on either side is refused for itself: no
+// limit of the marketplace would take the rating after it. It uses its two
+// tries and the run ends without slowing down.
+TEST_F(TruthFixture, a_deal_refused_for_ever_is_sent_twice_and_ends_the_run_without_slowing_it)
 {
     market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
     market.refused = {"1002"};
     run.onStartClicked();
     runToTheEnd(3000);
-    // Once at each pace on the way (1, 2, 4, ... 32 seconds), twice at a minute.
-    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 8}, {"1003", 1}}));
-    EXPECT_EQ(run.secondsPerRating(), 60);
-    for (const char* line : {"放慢到每2秒评价一笔", "放慢到每32秒评价一笔", "放慢到每60秒评价一笔"})
-        EXPECT_EQ(logCount(line), 1) << line;
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}, {"1003", 1}}));
+    EXPECT_EQ(run.learnedLimit(), std::nullopt);
+    EXPECT_FALSE(logHas("放慢"));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
     EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
     EXPECT_TRUE(logHas("以下交易未能评价：单号:1002"));
-    EXPECT_TRUE(logHas("本次评价结束：提交10次，被接受2笔，未被接受1笔，未送达0次"));
+    EXPECT_TRUE(logHas("本次评价结束：提交4次，被接受2笔，未被接受1笔，未送达0次"));
     EXPECT_EQ(events.back(), (std::pair<Text, RatingOutcome>{"1002", RatingOutcome::Refused}));
 }
 
-TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time_at_the_slowest_pace)
+TEST_F(TruthFixture, a_refused_deal_beside_new_deals_is_not_sent_a_third_time)
 {
     market.pending = {{"甲", "1001", "21"}};
     market.refused = {"1001"};
     run.onStartClicked();
-    for (int i = 0; i < 1000 && market.ratingsOf["1001"] < 8; ++i) // 1, 2, ... 32, then 60 twice
+    for (int i = 0; i < 1000 && market.ratingsOf["1001"] < 2; ++i)
         tick();
-    ASSERT_EQ(market.ratingsOf["1001"], 8);
+    ASSERT_EQ(market.ratingsOf["1001"], 2);
     for (int i = 0; i < 3; ++i)
         market.pending.push_back({"新", std::to_string(2001 + i), "31"});
     runToTheEnd(3000);
     EXPECT_EQ(market.ratingsOf,
-              (std::map<std::string, int>{{"1001", 8}, {"2001", 1}, {"2002", 1}, {"2003", 1}}));
-    EXPECT_TRUE(logHas("不再提交：甲 单号:1001（已提交8次仍未评价成功）"));
+              (std::map<std::string, int>{{"1001", 2}, {"2001", 1}, {"2002", 1}, {"2003", 1}}));
+    EXPECT_TRUE(logHas("不再提交：甲 单号:1001（已提交2次仍未评价成功）"));
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::DealsLeft});
 }
 
 // A marketplace that takes two ratings a minute and answers the rest as if
-// it took them: the run slows down until the list shows no refusal, and every
-// deal is rated in the end.
+// it took them: the first list that shows refusals teaches the limit, the
+// refused deals are sent again at it, and every deal is rated.
 TEST_F(TruthFixture, a_marketplace_that_limits_ratings_a_minute_slows_the_run_and_every_deal_is_rated)
 {
     for (int i = 1; i <= 6; ++i)
@@ -157,53 +161,48 @@ TEST_F(TruthFixture, a_marketplace_that_limits_ratings_a_minute_slows_the_run_an
     runToTheEnd(3000);
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
     EXPECT_EQ(status.text(), G("评价已经全部完成"));
-    EXPECT_EQ(logCount("评价未被接受，放慢到每2秒评价一笔"), 1);
-    EXPECT_TRUE(logHas("评价未被接受，放慢到每4秒评价一笔"));
+    EXPECT_EQ(logCount("集市限制了评价速度：放慢到每分钟评价2笔"), 1);
+    EXPECT_EQ(run.learnedLimit(), 2);
     EXPECT_FALSE(logHas("不再提交"));
-    // After the first list that showed refusals, no two ratings a second apart.
-    const std::size_t firstPass = 6;
-    EXPECT_GE(market.shortestGap(firstPass + 1), std::chrono::seconds(2));
+    // The first pass sends all six a second apart; after its list, only a
+    // probe now and then goes beyond two a minute.
     EXPECT_EQ(market.shortestGap(), std::chrono::seconds(1));
+    EXPECT_LE(market.sentAt.size(), 6u + 4u + 2u);
 }
 
-TEST_F(TruthFixture, after_a_list_that_took_everything_the_pace_recovers_toward_a_second)
+// The marketplace's answer says a rating came too fast: the pace learns the
+// limit from the first such answer, before any list shows the refusal.
+TEST_F(TruthFixture, an_answer_that_says_too_fast_teaches_the_limit_at_once_and_only_the_list_records_the_refusal)
 {
-    market.pending = twoDeals;
-    market.refused = {"1001", "1002"};
+    for (int i = 1; i <= 12; ++i)
+        market.pending.push_back({"t", std::to_string(3000 + i), "4" + std::to_string(i)});
+    market.perMinute = 3;
+    market.saysTooFast = true;
     run.onStartClicked();
-    tick(9); // both sent a second apart
-    market.refused.clear();
-    tick(10); // the list shows both: slower
-    EXPECT_EQ(run.secondsPerRating(), 2);
-    EXPECT_TRUE(logHas("评价未被接受，放慢到每2秒评价一笔"));
-    tick(2); // both sent again, two seconds apart, and taken
-    ASSERT_EQ(market.sentAt.size(), 4u);
-    EXPECT_EQ(market.sentAt[3] - market.sentAt[2], std::chrono::seconds(2));
-    market.pending.push_back({"丙", "1003", "23"});
-    market.pending.push_back({"丁", "1004", "24"});
-    tick(12); // the list took everything: faster again
-    EXPECT_EQ(run.secondsPerRating(), 1);
-    EXPECT_EQ(logCount("评价恢复到每1秒评价一笔"), 1);
-    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 2}, {"1002", 2}, {"1003", 1}, {"1004", 1}}));
-    EXPECT_EQ(market.sentAt[5] - market.sentAt[4], std::chrono::seconds(1));
-    runToTheEnd();
+    tick(8 + 4); // three taken, the fourth refused, its answer seen
+    EXPECT_EQ(run.learnedLimit(), 3);
+    EXPECT_TRUE(logHas("集市限制了评价速度：放慢到每分钟评价3笔"));
+    EXPECT_EQ(market.sentAt.size(), 4u);
+    EXPECT_FALSE(logHas("未被接受：")); // the list has not said so yet
+    EXPECT_EQ(run.ledger().find("3004")->outcome, RatingOutcome::Sent);
+    runToTheEnd(3000);
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(market.ratingsOf.size(), 12u);
+    EXPECT_LE(market.sentAt.size(), 14u); // at most 1.2 a deal
+    EXPECT_GE(market.shortestGap(), std::chrono::seconds(1));
+    EXPECT_FALSE(logHas("不再提交"));
 }
 
-// Refusals while the run slows down use up no try: a deal refused at one,
-// two, four and eight seconds a rating is sent again and taken.
-TEST_F(TruthFixture, refusals_while_the_run_slows_down_use_no_try)
+// A deal refused twice by a limit of one a minute (in the first burst, then
+// as a probe) uses no try: it is sent a third time and taken.
+TEST_F(TruthFixture, refusals_the_limit_accounts_for_use_no_try)
 {
-    market.pending = {{"甲", "1001", "21"}};
-    market.refused = {"1001"};
+    market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+    market.perMinute = 1;
     run.onStartClicked();
-    for (int i = 0; i < 20 && market.ratingsOf["1001"] < 4; ++i)
-        tick(10);
-    ASSERT_EQ(market.ratingsOf["1001"], 4);
-    market.refused.clear();
-    runToTheEnd();
-    EXPECT_EQ(market.ratingsOf["1001"], 5);
+    runToTheEnd(3000);
     EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(market.ratingsOf, (std::map<std::string, int>{{"1001", 1}, {"1002", 2}, {"1003", 3}}));
     EXPECT_FALSE(logHas("不再提交"));
 }
 
@@ -211,20 +210,21 @@ TEST_F(TruthFixture, stop_and_quitting_end_a_long_wait_between_ratings_at_once)
 {
     for (const bool quit : {false, true}) {
         SCOPED_TRACE(quit ? "quit" : "stop");
-        market.pending = twoDeals;
-        market.refused = {"1001", "1002"};
-        market.ratingsOf.clear();
+        market.pending = {{"甲", "1001", "21"}, {"乙", "1002", "22"}, {"丙", "1003", "23"}};
+        market.perMinute = 1;
+        market.takenAt.clear();
+        market.sentAt.clear();
         ends.clear();
         run.onStartClicked();
-        tick(9);
-        tick(10); // slower: two seconds a rating; the second waits
-        ASSERT_EQ(market.ratingsOf["1002"], 1);
+        tick(30); // one taken, two refused; the list says so: a minute's wait
+        ASSERT_EQ(market.sentAt.size(), 3u);
+        ASSERT_NE(findText(status.text(), G("放慢评价")), -1) << gbkToUtf8(status.text());
         quit ? run.interrupt() : run.onStopClicked();
         EXPECT_EQ(timer.period(), 0);
         EXPECT_FALSE(run.running());
         EXPECT_EQ(ends, std::vector<RunEnd>{quit ? RunEnd::Interrupted : RunEnd::Stopped});
         tick(120);
-        EXPECT_EQ(market.ratingsOf["1002"], 1);
+        EXPECT_EQ(market.sentAt.size(), 3u);
     }
 }
 
@@ -344,7 +344,7 @@ TEST_F(TruthFixture, a_deal_listed_twice_is_sent_once_and_counted_once)
     tick(8 + 2);
     EXPECT_EQ(market.ratingsOf["1001"], 1);
     runToTheEnd(3000);
-    EXPECT_EQ(market.ratingsOf["1001"], 8); // once at each pace on the way, twice at the slowest
+    EXPECT_EQ(market.ratingsOf["1001"], 2); // its two tries: nothing was taken before it
     EXPECT_EQ(status.text(), G("有1笔交易未能评价，已停止"));
     EXPECT_TRUE(logHas("以下交易未能评价：单号:1001\r\n"));
 }
@@ -461,7 +461,8 @@ TEST_F(TruthFixture, with_a_list_of_texts_each_rating_takes_the_next_and_the_led
     // Each request carries the text it was recorded with.
     EXPECT_NE(findText(browsers.at(G("网页浏览框11")).addresses.at(0), urlEncode(G("第一条"))), -1);
     EXPECT_NE(findText(browsers.at(G("网页浏览框10")).addresses.at(0), urlEncode(G("第二条"))), -1);
-    runToTheEnd(600);
+    for (int i = 0; i < 600 && market.ratingsOf["1003"] < 2; ++i)
+        tick();
     EXPECT_EQ(run.ledger().find("1003")->ratingText, G("第二条")); // sent again: the next in turn
 }
 

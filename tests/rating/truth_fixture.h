@@ -32,6 +32,10 @@ struct Market {
     // Ratings beyond this many in the last minute are answered and not
     // recorded; 0: no limit.
     int perMinute = 0;
+    // The answer to a rating refused for the limit says so, as the demo
+    // marketplace's does.
+    bool saysTooFast = false;
+    Text lastAnswer; // the text of the latest rating's answering page
     std::vector<Instant> takenAt;
     std::vector<Instant> sentAt; // every rating request, in order
     std::vector<Instant> listAt; // every list request, in order
@@ -74,6 +78,7 @@ struct Market {
             return {State::Failed, "HTTP 500"};
         std::erase_if(takenAt, [&](Instant at) { return now - at >= std::chrono::seconds(60); });
         const bool limited = perMinute > 0 && static_cast<int>(takenAt.size()) >= perMinute;
+        lastAnswer = limited && saysTooFast ? G("评价失败 评价太频繁，请稍后再试") : G("评价成功");
         if (refused.count(dealId) == 0 && !limited) {
             std::erase_if(pending, [&](const ListRow& row) { return row.dealId == dealId; });
             takenAt.push_back(now);
@@ -108,9 +113,12 @@ protected:
         if (list)
             browser.shows = [this] { return windows.document(); };
         if (!browser.onNavigate) {
-            browser.onNavigate = [this, list](const Text& url) -> LoadStatus {
-                if (!list)
-                    return market.rate(url);
+            browser.onNavigate = [this, list, &browser](const Text& url) -> LoadStatus {
+                if (!list) {
+                    const LoadStatus answered = market.rate(url);
+                    browser.answer = market.lastAnswer;
+                    return answered;
+                }
                 ++market.listRequests;
                 market.listAt.push_back(clock.monotonicNow());
                 market.requestedPage = static_cast<int>(textToNumber(textBetween(url, "page=", "&")));
