@@ -19,13 +19,16 @@
 #include <vector>
 
 #include "platform/accounts.h"
+#include "program/account_commands.h"
 #include "program/command_line.h"
+#include "program/command_line_files.h"
 #include "program/file_locations.h"
 #include "program/headless_run.h"
 #include "program/inspect_command.h"
 #include "program/instance_handover.h"
 #include "window/main_window.h"
 #include "program/profile_lock.h"
+#include "program/schedule_commands.h"
 #include "program/program_application.h"
 #include "desktop_session/run_end_notification.h"
 #include "window/run_tray_icon.h"
@@ -45,6 +48,7 @@
 #include "rating/rating_texts.h"
 #include "rating/end_notice.h"
 #include "rating/run_inputs.h"
+#include "rating/run_exit_status.h"
 #include "rating/run_journal.h"
 #include "rating/stored_run_inputs.h"
 #include "rating/skip_list.h"
@@ -58,7 +62,6 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kExitRuntimeError = 70;
 // How long a second start waits for the window that runs to answer: that
 // one may still be starting.
@@ -69,183 +72,6 @@ constexpr int kRunHandoverWaitMs = 90000;
 Text notARegularHistoryFile(const std::filesystem::path& file)
 {
     return concatText("评价记录不是普通文件（管道、设备或文件夹），不会写入评价记录："_gbk, utf8ToGbk(file.string()));
-}
-
-std::filesystem::path folderOf(QStandardPaths::StandardLocation location)
-{
-    return std::filesystem::path(QStandardPaths::writableLocation(location).toStdString());
-}
-
-std::filesystem::path settingsFileOf(const CommandLine& options)
-{
-    return settingsFileFor(options.settingsFile, programDirectory(), folderOf(QStandardPaths::AppConfigLocation));
-}
-
-// The default account's files: the settings file and the data folder's, as
-// they were before there were accounts.
-AccountFiles defaultAccountFiles()
-{
-    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
-    return {std::string(kDefaultAccountName), data,
-            settingsFileFor(std::nullopt, programDirectory(), folderOf(QStandardPaths::AppConfigLocation)),
-            data / "browser", data / "history.csv"};
-}
-
-// The history in effect: --history FILE, else the default account's. The
-// run journal lives beside it.
-std::filesystem::path historyFileOf(const CommandLine& options)
-{
-    return options.historyFile ? std::filesystem::path(*options.historyFile) : defaultAccountFiles().historyFile;
-}
-
-// The browser data in effect: --browser-data DIR, else the default account's.
-QString browserDataOf(const CommandLine& options)
-{
-    return options.browserData ? QString::fromStdString(*options.browserData)
-                               : QString::fromStdString(defaultAccountFiles().browserData.string());
-}
-
-// The user's own folders are made when the program keeps a file there; a
-// folder that cannot be made shows later as a file that cannot be written.
-void makeFolderFor(const std::filesystem::path& file, QStandardPaths::StandardLocation location)
-{
-    if (file.parent_path() != folderOf(location))
-        return;
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-}
-
-// The counterparts never rated: --skip FILE, else the settings file's list;
-// nothing when the file cannot be read or holds a line that is no number
-// (told on standard error).
-std::optional<std::set<Text>> skippedCounterpartsOf(const CommandLine& options)
-{
-    if (!options.skipFile)
-        return asSkipSet(readSkipList(ProfileStore(settingsFileOf(options))));
-    const auto bytes = readFileBytes(*options.skipFile);
-    if (!bytes) {
-        std::cerr << "bulkrate: --skip：读不出 " << *options.skipFile << "\n";
-        return std::nullopt;
-    }
-    const SkipListLines lines = skipListFromUtf8(*bytes);
-    for (const Text& refused : lines.refused)
-        std::cerr << "bulkrate: --skip：" << gbkToUtf8(refused) << "\n";
-    if (!lines.refused.empty())
-        return std::nullopt;
-    return asSkipSet(lines.numbers);
-}
-
-// Why Start would refuse the inputs the settings file holds; nothing when it
-// would take them.
-std::optional<Text> storedInputsRefused(const std::filesystem::path& settingsFile, bool buyer)
-{
-    const tl::expected<RunInputs, Text> read = readStoredRunInputs(settingsFile, buyer);
-    return read ? std::nullopt : std::optional<Text>(read.error());
-}
-
-
-// --account NAME: the account's files where no option names others.
-std::optional<std::string> useAccountFiles(CommandLine& options)
-{
-    if (!options.account)
-        return std::nullopt;
-    const std::filesystem::path data = folderOf(QStandardPaths::AppDataLocation);
-    const std::optional<AccountFiles> account = findAccount(*options.account, data, defaultAccountFiles());
-    if (!account) {
-        std::string known;
-        for (const AccountFiles& each : allAccounts(data, defaultAccountFiles()))
-            known += (known.empty() ? "" : "、") + each.name;
-        return "没有名为“" + escapedForTerminal(*options.account) + "”的账号；现有账号：" + known +
-               "（bulkrate --add-account 名称 可以添加）";
-    }
-    if (account->name == kDefaultAccountName)
-        return std::nullopt;
-    if (!options.settingsFile)
-        options.settingsFile = account->settingsFile.string();
-    if (!options.browserData)
-        options.browserData = account->browserData.string();
-    if (!options.historyFile)
-        options.historyFile = account->historyFile.string();
-    if (!options.dumpFile)
-        options.dumpFile = (account->folder / kPageDumpFileName).string();
-    return std::nullopt;
-}
-
-// The units of the account's daily run.
-ScheduleUnitNames scheduleUnitsOf(const CommandLine& options)
-{
-    return scheduleUnitNamesFor(options.account && *options.account != kDefaultAccountName ? *options.account
-                                                                                             : std::string());
-}
-
-// --add-account NAME [--qq NUMBER].
-int runAddAccount(const CommandLine& options)
-{
-    const tl::expected<AccountFiles, std::string> added =
-        addAccount(*options.addAccount, folderOf(QStandardPaths::AppDataLocation));
-    if (!added) {
-        std::cerr << "bulkrate: 账号没有添加：" << escapedForTerminal(added.error()) << "\n";
-        return kExitUsage;
-    }
-    if (options.qqGiven)
-        storeQqNumber(added->settingsFile, options.qq);
-    std::cout << "bulkrate: 已添加账号“" << added->name << "”：" << added->folder.string()
-              << "\n先用 bulkrate --account " << added->name << " 打开窗口登录一次。\n";
-    return 0;
-}
-
-// --accounts: one line each.
-int runListAccounts()
-{
-    for (const AccountFiles& account :
-         allAccounts(folderOf(QStandardPaths::AppDataLocation), defaultAccountFiles())) {
-        const Text qq = readStoredSettings(account.settingsFile).qq;
-        const std::vector<RunJournalFields> runs = readRunJournal(runJournalFileFor(account.historyFile));
-        const std::optional<std::string> daily = scheduledTime(
-            userUnitFolder(), scheduleUnitNamesFor(account.name == kDefaultAccountName ? std::string() : account.name));
-        std::cout << account.name << "\tQQ " << (qq.empty() ? std::string("（没有）") : gbkToUtf8(qq)) << "\t"
-                  << account.folder.string() << "\t上次运行："
-                  << (runs.empty() ? std::string("（没有）") : gbkToUtf8(runJournalSummary(runs.front())))
-                  << "\t定时评价：" << (daily ? "每天" + *daily : std::string("没有")) << "\n";
-    }
-    return 0;
-}
-
-// --schedule HH:MM and --unschedule: the daily run's units, written or
-// removed, and the user's service manager told when one runs.
-int runSchedule(const CommandLine& options)
-{
-    const auto absolute = [](const std::filesystem::path& path) { return std::filesystem::absolute(path); };
-    ScheduleOutcome outcome;
-    if (options.unschedule) {
-        outcome = unscheduleDailyRun(userUnitFolder(), userSystemctl(), scheduleUnitsOf(options));
-    } else {
-        DailyRun run;
-        std::error_code error;
-        run.program = std::filesystem::canonical("/proc/self/exe", error);
-        run.settingsFile = absolute(settingsFileOf(options));
-        // The files in effect, given or by default, are the run's: a
-        // default changed later must not move a schedule to another login.
-        run.historyFile = absolute(historyFileOf(options));
-        run.browserData = absolute(browserDataOf(options).toStdString());
-        run.buyer = options.buyer;
-        run.units = scheduleUnitsOf(options);
-        const std::optional<DailyRun> timed = withTime(run, *options.schedule);
-        if (!timed) {
-            std::cerr << "bulkrate: --schedule 要填写一天中的时间 HH:MM（00:00到23:59），填的是“"
-                      << escapedForTerminal(*options.schedule) << "”\n";
-            return kExitUsage;
-        }
-        // A schedule whose stored inputs Start would refuse would fail every night.
-        if (const std::optional<Text> refused = storedInputsRefused(run.settingsFile, run.buyer)) {
-            std::cerr << "bulkrate: 定时评价没有设定：" << gbkToUtf8(*refused)
-                      << "（先在窗口中填写QQ号码和评价内容并保存，或运行一次 --headless --qq 号码 --text 评价内容）\n";
-            return kExitUsage;
-        }
-        outcome = scheduleDailyRun(*timed, userUnitFolder(), userSystemctl());
-    }
-    (outcome.enabled ? std::cout : std::cerr) << "bulkrate: " << outcome.message.toStdString() << "\n";
-    return outcome.done ? 0 : kExitUsage;
 }
 
 // The program runs without the channel: a second start is then refused
@@ -262,16 +88,16 @@ int runInspect(const CommandLine& options)
     const SiteConfigResult sites = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
     if (!sites.error.empty()) {
         std::cerr << "bulkrate: " << sites.error << "\n";
-        return kExitUsage;
+        return kExitCannotStart;
     }
     const auto page = readFileBytes(*options.inspectFile);
     if (!page) {
         std::cerr << "bulkrate: 读不出评价列表页“" << *options.inspectFile << "”\n";
-        return kExitUsage;
+        return kExitCannotStart;
     }
     std::optional<std::set<Text>> skipped = skippedCounterpartsOf(options);
     if (!skipped)
-        return kExitUsage;
+        return kExitCannotStart;
     const RatingInputs inputs{options.ratingText, options.qq, options.buyer, std::move(*skipped)};
     std::cout << inspectRatingPage(*page, sites.sites, inputs) << std::flush;
     return 0;
@@ -284,7 +110,7 @@ void refuseStart(const Text& told, const CommandLine& options, const Text& advic
 {
     std::cerr << "bulkrate: " << gbkToUtf8(told) << "\n";
     if (options.scheduled)
-        tellScheduledRunNotBegun(historyFileOf(options), options.buyer, told, advice, kExitUsage);
+        tellScheduledRunNotBegun(historyFileOf(options), options.buyer, told, advice, kExitCannotStart);
     if (options.headless)
         return;
     QMessageBox box(QMessageBox::NoIcon, programDisplayName(), QString::fromStdString(gbkToUtf8(told)), QMessageBox::Ok);
@@ -308,13 +134,13 @@ int handScheduledRunOver(const CommandLine& options, const QString& browserData)
     case RunHandoverAnswer::Kind::Refused:
         refuseStart(concatText("定时评价没有开始：批量评价助手窗口不能开始评价："_gbk, utf8ToGbk(answer.reason.toStdString())),
                     options, storeInputsAdvice());
-        return kExitUsage;
+        return kExitCannotStart;
     case RunHandoverAnswer::Kind::NoAnswer: break;
     }
     refuseStart(concatText("另一个批量评价助手正在使用同一个浏览器数据文件夹，没有回应定时评价："_gbk,
                            utf8ToGbk(browserData.toStdString())),
                 options, "请确认批量评价助手窗口没有停住；或者在定时评价的时间之前退出程序（托盘图标的“退出”）。"_gbk);
-    return kExitUsage;
+    return kExitCannotStart;
 }
 
 // The window's start asks before it takes over a lock held on another host.
@@ -333,7 +159,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     const SiteConfigResult configured = loadSiteConfig(ProfileStore(settingsFileOf(options)), options.sites);
     if (!configured.error.empty()) {
         std::cerr << "bulkrate: " << configured.error << "\n";
-        return kExitUsage;
+        return kExitCannotStart;
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -363,7 +189,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     const bool historyUsable = canHoldRecords(historyFile);
     if (!historyUsable && options.headless) {
         std::cerr << "bulkrate: " << gbkToUtf8(notARegularHistoryFile(historyFile)) << "\n";
-        return kExitUsage;
+        return kExitCannotStart;
     }
     // --texts: the texts the run takes in turn, checked before anything runs.
     std::optional<std::vector<Text>> ratingTexts;
@@ -371,13 +197,13 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         const FileResult<Text> bytes = readFileBytes(*options.textsFile);
         if (!bytes) {
             std::cerr << "bulkrate: --texts：读不出 " << *options.textsFile << "\n";
-            return kExitUsage;
+            return kExitCannotStart;
         }
         const RatingTextLines lines = ratingTextsFromUtf8(*bytes);
         if (!lines.refused.empty()) {
             for (const Text& refused : lines.refused)
                 std::cerr << "bulkrate: --texts：" << shownMessage(refused).toStdString() << "\n";
-            return kExitUsage;
+            return kExitCannotStart;
         }
         ratingTexts = lines.texts;
     }
@@ -386,7 +212,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (options.skipFile) {
         skipFromFile = skippedCounterpartsOf(options);
         if (!skipFromFile)
-            return kExitUsage;
+            return kExitCannotStart;
     }
     const QString browserData = browserDataOf(options);
     // The lock is taken before the profile is made.
@@ -395,19 +221,19 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
         refuseStart(concatText("无法锁定浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(browserData.toStdString()),
                                "（"_gbk, utf8ToGbk(locked.reason.toStdString()), "）"_gbk),
                     options);
-        return kExitUsage;
+        return kExitCannotStart;
     }
     if (locked.outcome == ProfileLockAttempt::Outcome::HeldOnAnotherHost) {
         const QString told = lockedOnAnotherHostMessage(locked);
         if (options.headless || !askToTakeOverLock(told)) {
             refuseStart(concatText(utf8ToGbk(told.toStdString()), "本程序不再启动。"_gbk), options);
-            return kExitUsage;
+            return kExitCannotStart;
         }
         locked = takeOverProfileLock(browserData);
         if (locked.outcome != ProfileLockAttempt::Outcome::Taken) {
             refuseStart(concatText("无法接管浏览器数据文件夹，本程序不再启动："_gbk, utf8ToGbk(locked.lockFile.toStdString())),
                         options);
-            return kExitUsage;
+            return kExitCannotStart;
         }
     }
     if (locked.outcome == ProfileLockAttempt::Outcome::HeldByAnother && options.scheduled)
@@ -424,7 +250,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
                                utf8ToGbk(browserData.toStdString())),
                     options,
                     "批量评价助手开着时，定时评价不能在同一个浏览器数据文件夹上运行：请在定时评价的时间之前退出程序（托盘图标的“退出”）。"_gbk);
-        return kExitUsage;
+        return kExitCannotStart;
     }
     profileLock = std::move(locked.lock);
     useBrowserProfileFolder(browserData);
@@ -434,7 +260,7 @@ int runWindow(const CommandLine& options, int argc, char** argv, std::chrono::st
     if (options.demo) {
         if (!demo.start()) {
             std::cerr << "bulkrate: 演示市场在127.0.0.1上找不到空闲的端口\n";
-            return kExitUsage;
+            return kExitCannotStart;
         }
         sites = demo.sites();
         std::cerr << "bulkrate: 演示市场：" << sites.accountBase << "（在那里你的QQ号码是" << demo.userUin()
@@ -546,7 +372,7 @@ int main(int argc, char** argv)
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << usageErrorLine(parsed.error);
-        return kExitUsage;
+        return kExitCannotStart;
     }
     if (parsed.options.help) {
         std::cout << usageText();
@@ -566,7 +392,7 @@ int main(int argc, char** argv)
             return runListAccounts();
         if (const std::optional<std::string> refused = useAccountFiles(options)) {
             std::cerr << "bulkrate: " << *refused << "\n";
-            return kExitUsage;
+            return kExitCannotStart;
         }
         if (options.schedule || options.unschedule)
             return runSchedule(options);

@@ -19,7 +19,7 @@ std::filesystem::path learnedPaceFileFor(const std::filesystem::path& settingsFi
 std::optional<int> readLearnedLimit(const std::filesystem::path& file, const Text& site)
 {
     const Text stored = ProfileStore(file).read(learnedPaceSection(), site);
-    if (stored.empty() || stored.size() > 3 || stored.find_first_not_of("0123456789") != Text::npos)
+    if (!isAllDigits(stored) || stored.size() > 3)
         return std::nullopt;
     const int limit = std::stoi(stored);
     if (limit < 1 || limit >= RatingPace::kWindowTicks)
