@@ -16,7 +16,6 @@
 #include "platform_qt/quit_signals.h"
 #include "platform_qt/unicode_text.h"
 #include "platform_qt/widget_controls.h"
-#include "rating/learned_pace.h"
 #include "rating/rating_run.h"
 #include "rating/rating_texts.h"
 #include "rating/run_browsers.h"
@@ -125,8 +124,7 @@ int runHeadless(const HeadlessOptions& options)
                   RunBrowsers{browsers.list(), [&](const Text& name) -> Browser& { return browsers.named(name); }},
                   timer, clock, options.sites);
     run.pageDumpFile = options.pageDumpFile;
-    run.learnedPaceFile = learnedPaceFileFor(options.settingsFile);
-    run.tooFastAnswer = storedTooFastAnswer(ProfileStore(options.settingsFile));
+    run.usePaceSettingsOf(options.settingsFile);
     if (options.historyFile)
         run.historyFile = *options.historyFile;
     QObject::connect(&tick, &QTimer::timeout, [&run] { run.onTimerTick(); });

@@ -4,12 +4,14 @@
 #include <set>
 
 #include "platform/encoding.h"
+#include "platform/profile_store.h"
 #include "platform/wait_scope.h"
 #include "rating/activity_log.h"
 #include "rating/end_notice.h"
 #include "rating/learned_pace.h"
 #include "marketplace/pending_deals.h"
 #include "marketplace/rating_request.h"
+#include "marketplace/site_settings.h"
 #include "rating/unknown_sends.h"
 #include "text/text_helpers.h"
 #include "text/text_services.h"
@@ -42,6 +44,12 @@ RatingRun::RatingRun(RunView& view, RunBrowsers browsers, Timer& timer, const Cl
         if (!learnedPaceFile.empty())
             (void)storeLearnedLimit(learnedPaceFile, sites_.accountBase, ratingsAMinute);
     };
+}
+
+void RatingRun::usePaceSettingsOf(const std::filesystem::path& settingsFile)
+{
+    learnedPaceFile = learnedPaceFileFor(settingsFile);
+    tooFastAnswer = storedTooFastAnswer(ProfileStore(settingsFile));
 }
 
 void RatingRun::start(RunInputs inputs)

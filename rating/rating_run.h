@@ -54,6 +54,9 @@ public:
     void onTimerTick();
     // The marketplace's sites from the next run on; a run that is on keeps
     // its own.
+    // The pace as the account's settings file sets it: the limits learned
+    // beside it, and the words of an answer that says a rating came too fast.
+    void usePaceSettingsOf(const std::filesystem::path& settingsFile);
     void useSites(SiteConfig sites)
     {
         if (!running())

@@ -49,7 +49,7 @@ std::vector<SubmissionEnd> SubmissionBrowsers::collectEnded(Instant now)
             end.how = SubmissionEnd::How::Failed;
             end.problem = status.problem;
         } else if (!tooFastAnswer.empty()) {
-            end.saidTooFast = browser.answerText().find(tooFastAnswer) != Text::npos;
+            end.saidTooFast = findText(browser.answerText(), tooFastAnswer) > 0; // whole characters only
         }
         ended.emplace_back(it->second.order, std::move(end));
         it = loading_.erase(it);

@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,7 +14,6 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTimer>
-#include <stdexcept>
 
 #include "demo/demo_marketplace.h"
 #include "history_view/history_window.h"
@@ -24,7 +22,6 @@
 #include "platform_qt/elided_label.h"
 #include "platform_qt/window_font.h"
 #include "rating/activity_log.h"
-#include "rating/learned_pace.h"
 #include "rating/rating_texts.h"
 #include "marketplace/site_settings.h"
 #include "rating/skip_list.h"
@@ -86,8 +83,7 @@ MainWindow::MainWindow(SiteConfig sites, std::filesystem::path settingsFile, QWi
         *runView_,
         RunBrowsers{*browser(kListBrowser), [this](const Text& name) -> Browser& { return controls_.browserNamed(name); }},
         timer_, clock_, sites_);
-    run_->learnedPaceFile = learnedPaceFileFor(settingsFile_);
-    run_->tooFastAnswer = storedTooFastAnswer(ProfileStore(settingsFile_));
+    run_->usePaceSettingsOf(settingsFile_);
     ratingTexts_ = [this] { return readRatingTexts(ProfileStore(settingsFile_)); };
     skippedCounterparts_ = [this] { return asSkipSet(readSkipList(ProfileStore(settingsFile_))); };
     connect(tray_.get(), &RunTrayIcon::openWindowRequested, this, &MainWindow::showInFront);

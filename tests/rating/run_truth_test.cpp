@@ -193,6 +193,21 @@ TEST_F(TruthFixture, an_answer_that_says_too_fast_teaches_the_limit_at_once_and_
     EXPECT_FALSE(logHas("不再提交"));
 }
 
+// The answer's words are looked for in whole characters: an answer whose
+// bytes hold them only astride two characters says nothing of the pace.
+TEST_F(TruthFixture, an_answer_holding_the_too_fast_words_only_astride_characters_teaches_nothing)
+{
+    for (int i = 1; i <= 6; ++i)
+        market.pending.push_back({"t", std::to_string(5000 + i), "4" + std::to_string(i)});
+    market.everyAnswer = Text("\x81") + G("评价太频繁") + Text("\x40");
+    run.onStartClicked();
+    runToTheEnd(300);
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Completed});
+    EXPECT_EQ(run.learnedLimit(), std::nullopt);
+    EXPECT_FALSE(logHas("集市限制了评价速度"));
+    EXPECT_EQ(market.sentAt.size(), 6u);
+}
+
 // A deal refused twice by a limit of one a minute (in the first burst, then
 // as a probe) uses no try: it is sent a third time and taken.
 TEST_F(TruthFixture, refusals_the_limit_accounts_for_use_no_try)

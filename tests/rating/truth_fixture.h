@@ -35,6 +35,7 @@ struct Market {
     // The answer to a rating refused for the limit says so, as the demo
     // marketplace's does.
     bool saysTooFast = false;
+    std::optional<Text> everyAnswer; // the answering page of every rating, whatever came of it
     Text lastAnswer; // the text of the latest rating's answering page
     std::vector<Instant> takenAt;
     std::vector<Instant> sentAt; // every rating request, in order
@@ -79,6 +80,8 @@ struct Market {
         std::erase_if(takenAt, [&](Instant at) { return now - at >= std::chrono::seconds(60); });
         const bool limited = perMinute > 0 && static_cast<int>(takenAt.size()) >= perMinute;
         lastAnswer = limited && saysTooFast ? G("评价失败 评价太频繁，请稍后再试") : G("评价成功");
+        if (everyAnswer)
+            lastAnswer = *everyAnswer;
         if (refused.count(dealId) == 0 && !limited) {
             std::erase_if(pending, [&](const ListRow& row) { return row.dealId == dealId; });
             takenAt.push_back(now);
