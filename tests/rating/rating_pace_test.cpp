@@ -12,7 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_io.h"
+#include "rating/learned_pace.h"
 #include "rating/rating_pace.h"
+#include "test_support.h"
 
 namespace {
 
@@ -251,4 +254,28 @@ TEST(rating_pace, a_too_fast_answer_a_list_shows_taken_is_not_believed_again)
     pace.sent("5", 70);
     pace.sent("6", 71);
     EXPECT_EQ(pace.answered("6", true, 72), RatingPace::Change::None);
+}
+
+// The limit kept for the next run is a number the run could have learned:
+// whatever else the file holds (edited by hand, cut short) is no limit.
+TEST(learned_pace, only_a_limit_the_run_could_have_learned_is_read_back_per_site)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path file = learnedPaceFileFor(folder / "sys.ini");
+    EXPECT_EQ(file, folder / "pace.ini");
+    EXPECT_EQ(readLearnedLimit(file, "http://a.test"), std::nullopt); // no file yet
+    ASSERT_TRUE(storeLearnedLimit(file, "http://a.test", 10));
+    ASSERT_TRUE(storeLearnedLimit(file, "http://b.test", 3));
+    EXPECT_EQ(readLearnedLimit(file, "http://a.test"), 10);
+    EXPECT_EQ(readLearnedLimit(file, "http://b.test"), 3);
+    ASSERT_TRUE(storeLearnedLimit(file, "http://b.test", std::nullopt)); // found gone
+    EXPECT_EQ(readLearnedLimit(file, "http://b.test"), std::nullopt);
+    EXPECT_EQ(readLearnedLimit(file, "http://a.test"), 10);
+
+    for (const char* stored : {"0", "-5", "abc", "10x", "", "60", "1000", "99999999999999999999"}) {
+        ASSERT_TRUE(replaceFileBytes(file, G("[评价速度]\r\nhttp://a.test=") + stored + "\r\n"));
+        EXPECT_EQ(readLearnedLimit(file, "http://a.test"), std::nullopt) << stored;
+    }
+    ASSERT_TRUE(replaceFileBytes(file, G("[评价速度]\r\nhttp://a.test=59\r\n")));
+    EXPECT_EQ(readLearnedLimit(file, "http://a.test"), 59);
 }
