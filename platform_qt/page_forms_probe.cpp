@@ -3,7 +3,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "platform/encoding.h"
+#include "platform_qt/unicode_text.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ PageForms pageFormsOf(const QVariant& answer)
     for (qsizetype i = 0; i < actions.size() && i < kMostForms; ++i) {
         const QString action = actions[i].toString();
         if (!action.isEmpty() && action.size() <= kLongestAction)
-            forms.actions.push_back(utf8ToGbk(action.toStdString()));
+            forms.actions.push_back(fromQString(action));
     }
     return forms;
 }
@@ -50,5 +50,5 @@ PageForms pageFormsOf(const QVariant& answer)
 Text answerTextOf(const QVariant& answer)
 {
     const QString text = answer.toMap().value(QStringLiteral("t")).toString().left(Browser::kLongestAnswerText);
-    return utf8ToGbk(text.toStdString());
+    return fromQString(text);
 }

@@ -4,12 +4,24 @@
 
 #include "rating/rating_pass.h"
 
-ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
+namespace {
+
+// The rows of a list that hold a deal, by deal number; the first of a deal
+// listed twice.
+std::map<Text, const PendingDeal*> listedDeals(const std::vector<PendingDeal>& rows)
 {
     std::map<Text, const PendingDeal*> listed;
     for (const PendingDeal& row : rows)
         if (!row.dealId.empty())
             listed.emplace(row.dealId, &row);
+    return listed;
+}
+
+} // namespace
+
+ListReview RunLedger::review(const std::vector<PendingDeal>& rows, bool wholeList, Instant listRequestedAt)
+{
+    const std::map<Text, const PendingDeal*> listed = listedDeals(rows);
 
     ListReview review;
     for (const Text& id : order_) {
@@ -51,10 +63,7 @@ void RunLedger::spareRefusal(const Text& dealId)
 
 std::vector<PendingDeal> RunLedger::dealsLeftUnrated(const std::vector<PendingDeal>& rows, Instant now) const
 {
-    std::map<Text, const PendingDeal*> listed;
-    for (const PendingDeal& row : rows)
-        if (!row.dealId.empty())
-            listed.emplace(row.dealId, &row);
+    const std::map<Text, const PendingDeal*> listed = listedDeals(rows);
     std::vector<PendingDeal> left;
     for (const auto& [id, row] : listed) {
         if (isSendable(*row) && maySend(id, now))

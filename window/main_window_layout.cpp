@@ -94,6 +94,14 @@ BrowserControl* hiddenBrowser(QWidget* window, int number, int l, int t, int w, 
 
 constexpr int kSmallestCaptionPixels = 9;
 
+// What a label shows: the links are rich text.
+QString plainTextOf(const QLabel* label)
+{
+    QTextDocument rich;
+    rich.setHtml(label->text());
+    return rich.toPlainText();
+}
+
 // The caption of a label or a button and the room it has, or an empty
 // caption for other widgets.
 struct Caption {
@@ -104,9 +112,7 @@ struct Caption {
 Caption captionOf(QWidget* widget)
 {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QTextDocument rich;
-        rich.setHtml(label->text()); // the hyperlinks are rich text
-        return {rich.toPlainText(), label->contentsRect()};
+        return {plainTextOf(label), label->contentsRect()};
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button == nullptr)
@@ -239,9 +245,7 @@ void pointLinksAt(const MainWindowControls& c, const SiteConfig& sites)
     const std::pair<QLabel*, QString> links[] = {
         {c.dealsHomeLink, start}, {c.ratingListLink, list}, {c.myDealsLink, start}};
     for (const auto& [link, target] : links) {
-        QTextDocument rich;
-        rich.setHtml(link->text());
-        link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), rich.toPlainText().toHtmlEscaped()));
+        link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), plainTextOf(link).toHtmlEscaped()));
     }
 }
 
@@ -259,9 +263,7 @@ constexpr int kCaptionGap = 8;
 
 int textWidth(const QLabel* label)
 {
-    QTextDocument rich;
-    rich.setHtml(label->text()); // the hyperlinks are rich text
-    return QFontMetrics(label->font()).horizontalAdvance(rich.toPlainText()) + 2;
+    return QFontMetrics(label->font()).horizontalAdvance(plainTextOf(label)) + 2;
 }
 
 // A link at its designed place, or further left where the window's right
@@ -284,8 +286,6 @@ void endCaptionBefore(QLabel* caption, int linkLeft)
                          std::max(std::min(designed.width(), linkLeft - kCaptionGap - designed.x()), 40),
                          designed.height());
 }
-
-} // namespace
 
 // In a window narrower than designed the links of the promotional area keep
 // clear of its right edge, the captions beside them end before them, and the
@@ -317,6 +317,8 @@ void fitCaptionRows(const MainWindowControls& c, int width)
     c.intervalHintLabel->setGeometry(interval.x(), interval.y() + rowDown,
                                      std::min(interval.width(), width - kCaptionGap - interval.x()), interval.height());
 }
+
+} // namespace
 
 void fitLayoutToSize(const MainWindowControls& c, QSize size)
 {

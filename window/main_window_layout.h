@@ -108,9 +108,6 @@ void pointLinksAt(const MainWindowControls& controls, const SiteConfig& sites);
 // the log, the status line and the frames along the right grow in width;
 // smaller, they shrink. The controls beyond the right edge stay beyond it.
 void fitLayoutToSize(const MainWindowControls& controls, QSize size);
-// The part of fitLayoutToSize that keeps the captions of the top right and
-// the interval row within a window `width` wide.
-void fitCaptionRows(const MainWindowControls& controls, int width);
 
 // The client area the window opens with: the designed size, or less where
 // the screen's available area with the window's frame around it holds less.
